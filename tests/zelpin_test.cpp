@@ -1,0 +1,454 @@
+// End-to-end tests of zelpin: each case runs the built program as a child
+// process with an exact argument vector in a fresh folder, then checks its exit
+// status, standard output, standard error and every file in the folder, byte
+// for byte.
+//
+// Options after GoogleTest's own name the program under test:
+//   --program=PATH   the program (required)
+//   --launcher=PATH  a program to start it with, such as Wine
+//   --windows        the program is a Windows program
+//   --static         the program is linked statically
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string usage_text = "ZELPIN ver.1.0 - Get a Tag file by Varnok\n"
+                               "    Usage : ZELPIN filename line_number tagname\n";
+
+std::string open_error(const std::string &tagname) { return "Open error : " + tagname + "\n"; }
+std::string write_error(const std::string &tagname) { return "Write error : " + tagname + "\n"; }
+
+// The tag line the program must write: built here byte by byte, not by a format.
+std::string tag_line(const std::string &filename, const std::string &line_number)
+{
+    return filename + ' ' + line_number + ':' + '\r' + '\n';
+}
+
+struct Config {
+    std::string program;
+    std::string launcher;
+    bool windows = false;
+    bool static_binary = false;
+};
+
+Config the_config; // set by main before any test runs
+
+const Config &config() { return the_config; }
+
+// Windows writes standard error as a text stream, so its lines end in CR LF.
+std::string as_stderr(const std::string &text)
+{
+    if (!config().windows)
+        return text;
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+// What a case needs of the machine beyond running the program.
+enum class Needs {
+    nothing,
+    permission_bits,    // writes refused by mode bits, which root writes through
+    no_descriptor_left, // the descriptor limit used up before the program starts
+    full_device,        // a device that refuses every write
+    raw_bytes,          // argument bytes 0x80 to 0xFF
+};
+
+// Why a case cannot run here, or nothing when it can.
+std::optional<std::string> reason_to_skip(Needs needs)
+{
+    const Config &c = config();
+    switch (needs) {
+    case Needs::nothing:
+        return std::nullopt;
+    case Needs::permission_bits:
+        if (c.windows)
+            return "Wine runs the program as the calling user, who may write through mode bits";
+        return std::nullopt;
+    case Needs::no_descriptor_left:
+        if (c.windows)
+            return "a Windows program has no descriptor limit to set";
+        if (!c.static_binary)
+            return "the program is linked dynamically, and its loader needs a descriptor to start";
+        return std::nullopt;
+    case Needs::full_device:
+        if (c.windows)
+            return "a Windows program has no /dev/full";
+        return std::nullopt;
+    case Needs::raw_bytes:
+        if (c.windows)
+            return "Wine converts arguments through the Unix locale, which cannot carry raw bytes";
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A folder's contents: relative path to content; directories end in '/' and
+// have no content.
+using Folder = std::map<std::string, std::string>;
+
+struct Entry {
+    std::string path; // ends in '/' for a directory
+    std::string content;
+    fs::perms mode = fs::perms::unknown;
+};
+
+Folder snapshot(const fs::path &root)
+{
+    Folder folder;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root)) {
+        std::string name = fs::relative(entry.path(), root).string();
+        if (entry.is_directory()) {
+            folder[name + '/'] = "";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            folder[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return folder;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A fresh temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zelpin-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+        path_ = pattern;
+    }
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    ~TempDir()
+    {
+        // Give back the write and search rights a case took away, so that the
+        // folder can be removed by a user who is not root.
+        std::error_code ignored;
+        for (auto it = fs::recursive_directory_iterator(path_, ignored);
+             it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+            if (it->is_directory(ignored))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path &path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct RunOptions {
+    bool unprivileged = false;
+    std::optional<rlim_t> descriptor_limit;
+};
+
+[[noreturn]] void child_fails(const char *what)
+{
+    const std::string message = std::string("test harness: ") + what + ": " + std::strerror(errno) + "\n";
+    (void)!write(STDERR_FILENO, message.data(), message.size());
+    _exit(127);
+}
+
+// Runs the program in cwd with exactly these arguments after its name, with
+// standard input empty and standard output and error caught in files.
+Outcome run_program(const std::vector<std::string> &args, const fs::path &cwd, const RunOptions &options = {})
+{
+    const Config &c = config();
+    if (c.program.empty())
+        throw std::runtime_error("no --program to test");
+
+    std::vector<std::string> words;
+    if (!c.launcher.empty())
+        words.push_back(c.launcher);
+    words.push_back(c.program);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::optional<passwd> nobody;
+    if (options.unprivileged && geteuid() == 0) {
+        const passwd *entry = getpwnam("nobody");
+        if (entry == nullptr)
+            throw std::runtime_error("no user 'nobody' to run the program as");
+        nobody = *entry;
+    }
+
+    TempDir streams;
+    const std::string out_path = (streams.path() / "stdout").string();
+    const std::string err_path = (streams.path() / "stderr").string();
+    // Opened by the caller, so that the child needs no descriptor of its own and
+    // can be started as another user; the launcher is opened here for the same reason.
+    const int exe = open(argv[0], O_RDONLY | O_CLOEXEC);
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (exe < 0 || in < 0 || out < 0 || err < 0)
+        throw std::runtime_error(std::string("cannot open the program or its streams: ") + std::strerror(errno));
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+            child_fails("dup2");
+        if (chdir(cwd.c_str()) != 0)
+            child_fails("chdir");
+        if (nobody) {
+            if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                child_fails("dropping to user nobody");
+        }
+        if (options.descriptor_limit) {
+            const rlimit limit{*options.descriptor_limit, *options.descriptor_limit};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                child_fails("setrlimit");
+        }
+        fexecve(exe, argv.data(), environ);
+        child_fails("exec");
+    }
+    close(exe);
+    close(in);
+    close(out);
+    close(err);
+    if (pid < 0)
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+
+    int wait_status = 0;
+    while (waitpid(pid, &wait_status, 0) < 0) {
+        if (errno != EINTR)
+            throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+    }
+    Outcome outcome;
+    outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    outcome.out = read_file(out_path);
+    outcome.err = read_file(err_path);
+    return outcome;
+}
+
+void make_entries(const fs::path &root, const std::vector<Entry> &entries)
+{
+    for (const Entry &entry : entries) {
+        const fs::path path = root / entry.path;
+        if (entry.path.back() == '/') {
+            fs::create_directories(path);
+        } else {
+            std::ofstream(path, std::ios::binary) << entry.content;
+        }
+        if (entry.mode != fs::perms::unknown)
+            fs::permissions(path, entry.mode);
+    }
+}
+
+struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::vector<Entry> before; // what the folder holds before the run
+    int status;
+    std::string err; // with '\n' line ends, as a POSIX program writes them
+    Folder after;
+    Needs needs = Needs::nothing;
+};
+
+std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }
+
+const std::string sixty_four_kib(64 * 1024, 'a');
+const std::string too_long_name(4096, 'n');
+const std::string shift_jis_so = "\x83\x5c";      // ソ: its second byte is '\\'
+const std::string shift_jis_hyou = "\x95\x5c";    // 表
+const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
+
+std::vector<Case> cases()
+{
+    return {
+        // Too few arguments: the usage text, and nothing is opened or created.
+        {"NoArguments", {}, {}, 1, usage_text, {}},
+        {"OneArgument", {"A.TXT"}, {}, 1, usage_text, {}},
+        {"TwoArguments", {"A.TXT", "7"}, {}, 1, usage_text, {}},
+        {"TwoArgumentsTouchNoFile", {"A.TXT", "T"}, {{"T", "old"}}, 1, usage_text, {{"T", "old"}}},
+
+        // The tag line, exactly.
+        {"ShortestExample", {"A.TXT", "7", "T"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
+        {"Example", {"LETTER.TXT", "42", "HERE.TAG"}, {}, 0, "", {{"HERE.TAG", "LETTER.TXT 42:\r\n"}}},
+        {"FourthArgumentIgnored", {"A.TXT", "7", "T", "U"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
+        {"ManyArgumentsIgnored", {"A.TXT", "7", "T", "U", "V", "", "-x"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
+        {"LineNumberWithLetters", {"A.TXT", "abc", "T"}, {}, 0, "", {{"T", "A.TXT abc:\r\n"}}},
+        {"LineNumberWithSign", {"A.TXT", "+-3", "T"}, {}, 0, "", {{"T", "A.TXT +-3:\r\n"}}},
+        {"LineNumberRange", {"A.TXT", "10-20", "T"}, {}, 0, "", {{"T", "A.TXT 10-20:\r\n"}}},
+        {"FilenameWithBlanks", {"MY  LETTER.TXT", "7", "T"}, {}, 0, "", {{"T", "MY  LETTER.TXT 7:\r\n"}}},
+        {"FilenameWithQuotes", {"\"A B\".TXT", "7", "T"}, {}, 0, "", {{"T", "\"A B\".TXT 7:\r\n"}}},
+        {"BlanksAroundArguments", {" A.TXT ", " 7 ", "T"}, {}, 0, "", {{"T", " A.TXT   7 :\r\n"}}},
+        {"EmptyFilename", {"", "7", "T"}, {}, 0, "", {{"T", " 7:\r\n"}}},
+        {"EmptyLineNumber", {"A.TXT", "", "T"}, {}, 0, "", {{"T", "A.TXT :\r\n"}}},
+        {"EmptyFilenameAndLineNumber", {"", "", "T"}, {}, 0, "", {{"T", " :\r\n"}}},
+        {"PercentSigns", {"%s%n%d.TXT", "%x%%", "T"}, {}, 0, "", {{"T", "%s%n%d.TXT %x%%:\r\n"}}},
+        {"BackslashPath", {"C:\\DOC\\A.TXT", "7", "T"}, {}, 0, "", {{"T", "C:\\DOC\\A.TXT 7:\r\n"}}},
+        {"LineFeedInArgument", {"A\nB", "7\n", "T"}, {}, 0, "", {{"T", "A\nB 7\n:\r\n"}}},
+        {"CarriageReturnInArgument", {"A\rB", "\r\n7", "T"}, {}, 0, "", {{"T", "A\rB \r\n7:\r\n"}}},
+        {"ControlBytes", {"\x01\x09\x1a\x1b", "\x7f", "T"}, {}, 0, "", {{"T", "\x01\x09\x1a\x1b \x7f:\r\n"}}},
+        {"ShiftJisFilename", {shift_jis_so + shift_jis_hyou + ".TXT", "7", "T"}, {}, 0, "",
+         {{"T", shift_jis_so + shift_jis_hyou + ".TXT 7:\r\n"}}, Needs::raw_bytes},
+        {"ShiftJisTagname", {"A.TXT", "7", shift_jis_nihon + shift_jis_so + ".TAG"}, {}, 0, "",
+         {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::raw_bytes},
+        {"HighBytes", {"\x80\xa0\xfe\xff", "\xff", "T"}, {}, 0, "", {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
+         Needs::raw_bytes},
+        {"OptionLikeArguments", {"-h", "--help", "-o"}, {}, 0, "", {{"-o", "-h --help:\r\n"}}},
+        {"SlashOptionLikeArguments", {"/?", "/h", "T"}, {}, 0, "", {{"T", "/? /h:\r\n"}}},
+        {"LongFilename", {sixty_four_kib, "7", "T"}, {}, 0, "", {{"T", sixty_four_kib + " 7:\r\n"}}},
+        {"TagInSubfolder", {"A.TXT", "7", "sub/T"}, {{"sub/", ""}}, 0, "", {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}},
+        {"ExistingFileTruncated", {"A.TXT", "7", "T"}, {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, 0, "",
+         {{"T", "A.TXT 7:\r\n"}}},
+        {"OtherFilesUntouched", {"A.TXT", "7", "T"}, {{"A.TXT", "text\n"}}, 0, "",
+         {{"A.TXT", "text\n"}, {"T", "A.TXT 7:\r\n"}}},
+
+        // The tag file cannot be opened: nothing is created or changed.
+        {"MissingFolder", {"A.TXT", "7", "nodir/T"}, {}, 10, open_error("nodir/T"), {}},
+        {"TagnameIsFolder", {"A.TXT", "7", "d"}, {{"d/", ""}}, 10, open_error("d"), {{"d/", ""}}},
+        {"EmptyTagname", {"A.TXT", "7", ""}, {}, 10, open_error(""), {}},
+        {"TagnameTooLong", {"A.TXT", "7", too_long_name}, {}, 10, open_error(too_long_name), {}},
+        {"ReadOnlyFile", {"A.TXT", "7", "T"}, {{"T", "keep\r\n", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read}},
+         10, open_error("T"), {{"T", "keep\r\n"}}, Needs::permission_bits},
+        {"ReadOnlyFolder", {"A.TXT", "7", "ro/T"}, {{"ro/", "", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec}},
+         10, open_error("ro/T"), {{"ro/", ""}}, Needs::permission_bits},
+        {"NoDescriptorLeft", {"A.TXT", "7", "T"}, {}, 10, open_error("T"), {}, Needs::no_descriptor_left},
+
+        // The line cannot be written: a short line fails only at the close,
+        // a long one already in the formatted write.
+        {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}, Needs::full_device},
+        {"FullDeviceLongLine", {sixty_four_kib, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {},
+         Needs::full_device},
+    };
+}
+
+class TagFileTest : public testing::TestWithParam<Case> {};
+
+TEST_P(TagFileTest, Run)
+{
+    const Case &c = GetParam();
+    if (const auto reason = reason_to_skip(c.needs))
+        GTEST_SKIP() << *reason;
+
+    TempDir folder;
+    RunOptions options;
+    if (c.needs == Needs::permission_bits) {
+        // The unprivileged user must be able to reach the folder; the entries
+        // made below it carry the rights that the case is about.
+        options.unprivileged = true;
+        fs::permissions(folder.path(), fs::perms::all);
+    }
+    if (c.needs == Needs::no_descriptor_left)
+        options.descriptor_limit = 3; // standard input, output and error
+    make_entries(folder.path(), c.before);
+
+    const Outcome outcome = run_program(c.args, folder.path(), options);
+
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, as_stderr(c.err));
+    EXPECT_EQ(snapshot(folder.path()), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TagFileTest, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
+
+// Two runs with one tag name leave only the second run's line.
+TEST(TagFile, SecondRunReplacesFirst)
+{
+    TempDir folder;
+    ASSERT_EQ(run_program({"FIRST_AND_LONGER.TXT", "1000", "T"}, folder.path()).status, 0);
+    const Outcome second = run_program({"B.TXT", "2", "T"}, folder.path());
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(snapshot(folder.path()), (Folder{{"T", "B.TXT 2:\r\n"}}));
+}
+
+// Random byte strings, every byte but NUL, reach the file unchanged.
+TEST(TagFile, RandomArgumentsReachTheFileUnchanged)
+{
+    const bool raw_bytes = !reason_to_skip(Needs::raw_bytes);
+    const unsigned highest_byte = raw_bytes ? 0xff : 0x7f;
+    const std::mt19937::result_type seed = 20261220;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<unsigned> byte(1, highest_byte);
+    std::uniform_int_distribution<std::size_t> length(0, 80);
+    auto random_bytes = [&] {
+        std::string bytes(length(random), '\0');
+        for (char &b : bytes)
+            b = static_cast<char>(byte(random));
+        return bytes;
+    };
+
+    for (int run = 0; run < 200; ++run) {
+        const std::string filename = random_bytes();
+        const std::string line_number = random_bytes();
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", run " << run);
+        TempDir folder;
+        const Outcome outcome = run_program({filename, line_number, "T"}, folder.path());
+        ASSERT_EQ(outcome.status, 0);
+        ASSERT_EQ(outcome.out, "");
+        ASSERT_EQ(outcome.err, "");
+        ASSERT_EQ(snapshot(folder.path()), (Folder{{"T", tag_line(filename, line_number)}}));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option.rfind("--program=", 0) == 0) {
+            the_config.program = option.substr(std::strlen("--program="));
+        } else if (option.rfind("--launcher=", 0) == 0) {
+            the_config.launcher = option.substr(std::strlen("--launcher="));
+        } else if (option == "--windows") {
+            the_config.windows = true;
+        } else if (option == "--static") {
+            the_config.static_binary = true;
+        } else {
+            std::fprintf(stderr, "zelpin_test: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    return RUN_ALL_TESTS();
+}
