@@ -74,12 +74,13 @@ std::string as_stderr(const std::string &text)
     return crlf;
 }
 
-// What a case needs of the machine beyond running the program.
+// What a case needs of the platform or the machine beyond running the program.
 enum class Needs {
     nothing,
+    posix,              // a backslash is an ordinary byte in a file name
+    windows,            // a backslash separates folders
     permission_bits,    // writes refused by mode bits, which root writes through
     no_descriptor_left, // the descriptor limit used up before the program starts
-    full_device,        // a device that refuses every write
     raw_bytes,          // argument bytes 0x80 to 0xFF
 };
 
@@ -90,23 +91,27 @@ std::optional<std::string> reason_to_skip(Needs needs)
     switch (needs) {
     case Needs::nothing:
         return std::nullopt;
+    case Needs::posix:
+        if (c.windows)
+            return "Windows reads a backslash in a file name as a folder separator";
+        return std::nullopt;
+    case Needs::windows:
+        if (!c.windows)
+            return "only Windows reads a backslash in a file name as a folder separator";
+        return std::nullopt;
     case Needs::permission_bits:
         if (c.windows)
-            return "Wine runs the program as the calling user, who may write through mode bits";
+            return "Wine cannot start the program as another user: its prefix and server belong to the caller";
         return std::nullopt;
     case Needs::no_descriptor_left:
         if (c.windows)
-            return "a Windows program has no descriptor limit to set";
+            return "Wine gives a Windows program no descriptor limit to set";
         if (!c.static_binary)
             return "the program is linked dynamically, and its loader needs a descriptor to start";
         return std::nullopt;
-    case Needs::full_device:
-        if (c.windows)
-            return "a Windows program has no /dev/full";
-        return std::nullopt;
     case Needs::raw_bytes:
         if (c.windows)
-            return "Wine converts arguments through the Unix locale, which cannot carry raw bytes";
+            return "Wine converts arguments through the Unix locale, which cannot carry raw bytes 0x80 to 0xFF";
         return std::nullopt;
     }
     return std::nullopt;
@@ -292,7 +297,9 @@ struct Case {
 
 std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }
 
-const std::string sixty_four_kib(64 * 1024, 'a');
+// Far longer than any stream buffer, and still within the 32767 characters of a
+// Windows command line.
+const std::string long_argument(24 * 1024, 'a');
 const std::string too_long_name(4096, 'n');
 const std::string shift_jis_so = "\x83\x5c";      // ソ: its second byte is '\\'
 const std::string shift_jis_hyou = "\x95\x5c";    // 表
@@ -334,15 +341,20 @@ std::vector<Case> cases()
          Needs::raw_bytes},
         {"OptionLikeArguments", {"-h", "--help", "-o"}, {}, 0, "", {{"-o", "-h --help:\r\n"}}},
         {"SlashOptionLikeArguments", {"/?", "/h", "T"}, {}, 0, "", {{"T", "/? /h:\r\n"}}},
-        {"LongFilename", {sixty_four_kib, "7", "T"}, {}, 0, "", {{"T", sixty_four_kib + " 7:\r\n"}}},
+        {"LongFilename", {long_argument, "7", "T"}, {}, 0, "", {{"T", long_argument + " 7:\r\n"}}},
         {"TagInSubfolder", {"A.TXT", "7", "sub/T"}, {{"sub/", ""}}, 0, "", {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}},
         {"ExistingFileTruncated", {"A.TXT", "7", "T"}, {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, 0, "",
          {{"T", "A.TXT 7:\r\n"}}},
+        {"BackslashInPosixTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
+         {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}}, Needs::posix},
+        {"BackslashPathTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
+         {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}, Needs::windows},
         {"OtherFilesUntouched", {"A.TXT", "7", "T"}, {{"A.TXT", "text\n"}}, 0, "",
          {{"A.TXT", "text\n"}, {"T", "A.TXT 7:\r\n"}}},
 
         // The tag file cannot be opened: nothing is created or changed.
         {"MissingFolder", {"A.TXT", "7", "nodir/T"}, {}, 10, open_error("nodir/T"), {}},
+        {"MissingFolderBackslash", {"A.TXT", "7", "nodir\\T"}, {}, 10, open_error("nodir\\T"), {}, Needs::windows},
         {"TagnameIsFolder", {"A.TXT", "7", "d"}, {{"d/", ""}}, 10, open_error("d"), {{"d/", ""}}},
         {"EmptyTagname", {"A.TXT", "7", ""}, {}, 10, open_error(""), {}},
         {"TagnameTooLong", {"A.TXT", "7", too_long_name}, {}, 10, open_error(too_long_name), {}},
@@ -354,9 +366,8 @@ std::vector<Case> cases()
 
         // The line cannot be written: a short line fails only at the close,
         // a long one already in the formatted write.
-        {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}, Needs::full_device},
-        {"FullDeviceLongLine", {sixty_four_kib, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {},
-         Needs::full_device},
+        {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}},
+        {"FullDeviceLongLine", {long_argument, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}},
     };
 }
 
