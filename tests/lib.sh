@@ -1,0 +1,33 @@
+# Helpers for the shell tests. Each test script sources this file.
+
+set -eu
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A fresh scratch folder, removed when the script exits.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelpin-test-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+# expect_files DIR PATH...: the files below DIR are exactly these paths.
+expect_files() {
+    local dir=$1
+    shift
+    local expected actual
+    expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    actual=$(cd "$dir" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+    [ "$actual" = "$expected" ] || fail "files below $dir:
+$actual
+expected:
+$expected"
+}
+
+# expect_tag_file COMMAND...: the command, a zelpin, writes a correct tag file.
+expect_tag_file() {
+    local dir="$scratch/tag"
+    rm -rf "$dir" && mkdir "$dir"
+    (cd "$dir" && "$@" 'MY LETTER.TXT' 42 HERE.TAG) || fail "$* exited with status $?"
+    printf 'MY LETTER.TXT 42:\r\n' | cmp - "$dir/HERE.TAG" || fail "$* wrote a wrong tag file"
+}
