@@ -107,11 +107,16 @@ std::string file_system_name(const fs::path &path)
     if (statfs(path.c_str(), &info) != 0)
         return "unknown";
     switch (static_cast<unsigned long>(info.f_type)) {
-    case 0x01021994UL: return "tmpfs";
-    case 0xEF53UL: return "ext4";
-    case 0x794C7630UL: return "overlayfs";
-    case 0x58465342UL: return "xfs";
-    case 0x9123683EUL: return "btrfs";
+    case 0x01021994UL:
+        return "tmpfs";
+    case 0xEF53UL:
+        return "ext4";
+    case 0x794C7630UL:
+        return "overlayfs";
+    case 0x58465342UL:
+        return "xfs";
+    case 0x9123683EUL:
+        return "btrfs";
     default: {
         std::ostringstream hex;
         hex << "type 0x" << std::hex << info.f_type;
@@ -219,9 +224,9 @@ int main(int argc, char *argv[])
     };
 
     const fs::path start_folder = fs::current_path();
-    std::vector<Folder> folders = {{"tmpfs (/dev/shm)", make_folder("/dev/shm")},
-                                   {"the working folder's file system (" + file_system_name(start_folder) + ")",
-                                    make_folder(start_folder)}};
+    std::vector<Folder> folders = {
+        {"tmpfs (/dev/shm)", make_folder("/dev/shm")},
+        {"the working folder's file system (" + file_system_name(start_folder) + ")", make_folder(start_folder)}};
 
     // Every command must write the same tag file before it is timed.
     for (const Folder &folder : folders) {
@@ -245,8 +250,8 @@ int main(int argc, char *argv[])
     }
 
     // samples[folder][command]
-    std::vector<std::vector<std::vector<Sample>>> samples(
-        folders.size(), std::vector<std::vector<Sample>>(commands.size()));
+    std::vector<std::vector<std::vector<Sample>>> samples(folders.size(),
+                                                          std::vector<std::vector<Sample>>(commands.size()));
     std::vector<std::pair<std::size_t, std::size_t>> order;
     for (std::size_t f = 0; f < folders.size(); ++f)
         for (std::size_t c = 0; c < commands.size(); ++c)
@@ -308,13 +313,13 @@ int main(int argc, char *argv[])
                << "| `" << commands[0].label << "` | " << *zelpin_instructions << " |\n"
                << "| `/bin/true` | " << *true_instructions << " |\n";
         for (const auto &[length, count] : by_length)
-            report << "| `zelpin` with a filename of " << length << " bytes | " << (count ? std::to_string(*count) : "?")
-                   << " |\n";
+            report << "| `zelpin` with a filename of " << length << " bytes | "
+                   << (count ? std::to_string(*count) : "?") << " |\n";
         const auto &[short_length, short_count] = by_length.front();
         const auto &[long_length, long_count] = by_length.back();
         if (short_count && long_count)
-            per_byte = static_cast<double>(*long_count - *short_count) /
-                       static_cast<double>(long_length - short_length);
+            per_byte =
+                static_cast<double>(*long_count - *short_count) / static_cast<double>(long_length - short_length);
     } else {
         report << "\nNo instruction counts: valgrind is not installed.\n";
     }

@@ -56,14 +56,12 @@ struct Config {
     bool static_binary = false;
 };
 
-Config the_config; // set by main before any test runs
-
-const Config &config() { return the_config; }
+Config config; // set by main before any test runs
 
 // Windows writes standard error as a text stream, so its lines end in CR LF.
 std::string as_stderr(const std::string &text)
 {
-    if (!config().windows)
+    if (!config.windows)
         return text;
     std::string crlf;
     for (char c : text) {
@@ -87,7 +85,7 @@ enum class Needs {
 // Why a case cannot run here, or nothing when it can.
 std::optional<std::string> reason_to_skip(Needs needs)
 {
-    const Config &c = config();
+    const Config &c = config;
     switch (needs) {
     case Needs::nothing:
         return std::nullopt;
@@ -127,17 +125,21 @@ struct Entry {
     fs::perms mode = fs::perms::unknown;
 };
 
+std::string read_file(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 Folder snapshot(const fs::path &root)
 {
     Folder folder;
     for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root)) {
         std::string name = fs::relative(entry.path(), root).string();
-        if (entry.is_directory()) {
+        if (entry.is_directory())
             folder[name + '/'] = "";
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            folder[name] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
+        else
+            folder[name] = read_file(entry.path());
     }
     return folder;
 }
@@ -147,12 +149,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string read_file(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A fresh temporary folder, removed with everything in it.
 class TempDir {
@@ -171,8 +167,8 @@ public:
         // Give back the write and search rights a case took away, so that the
         // folder can be removed by a user who is not root.
         std::error_code ignored;
-        for (auto it = fs::recursive_directory_iterator(path_, ignored);
-             it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
+             it.increment(ignored)) {
             if (it->is_directory(ignored))
                 fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
@@ -200,7 +196,7 @@ struct RunOptions {
 // standard input empty and standard output and error caught in files.
 Outcome run_program(const std::vector<std::string> &args, const fs::path &cwd, const RunOptions &options = {})
 {
-    const Config &c = config();
+    const Config &c = config;
     if (c.program.empty())
         throw std::runtime_error("no --program to test");
 
@@ -301,10 +297,14 @@ std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name;
 // Windows command line.
 const std::string long_argument(24 * 1024, 'a');
 const std::string too_long_name(4096, 'n');
-const std::string shift_jis_so = "\x83\x5c";      // ソ: its second byte is '\\'
-const std::string shift_jis_hyou = "\x95\x5c";    // 表
+const std::string shift_jis_so = "\x83\x5c";            // ソ: its second byte is '\\'
+const std::string shift_jis_hyou = "\x95\x5c";          // 表
 const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
+constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms read_only_folder =
+    read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
+// clang-format off
 std::vector<Case> cases()
 {
     return {
@@ -358,9 +358,9 @@ std::vector<Case> cases()
         {"TagnameIsFolder", {"A.TXT", "7", "d"}, {{"d/", ""}}, 10, open_error("d"), {{"d/", ""}}},
         {"EmptyTagname", {"A.TXT", "7", ""}, {}, 10, open_error(""), {}},
         {"TagnameTooLong", {"A.TXT", "7", too_long_name}, {}, 10, open_error(too_long_name), {}},
-        {"ReadOnlyFile", {"A.TXT", "7", "T"}, {{"T", "keep\r\n", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read}},
+        {"ReadOnlyFile", {"A.TXT", "7", "T"}, {{"T", "keep\r\n", read_only_file}},
          10, open_error("T"), {{"T", "keep\r\n"}}, Needs::permission_bits},
-        {"ReadOnlyFolder", {"A.TXT", "7", "ro/T"}, {{"ro/", "", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec}},
+        {"ReadOnlyFolder", {"A.TXT", "7", "ro/T"}, {{"ro/", "", read_only_folder}},
          10, open_error("ro/T"), {{"ro/", ""}}, Needs::permission_bits},
         {"NoDescriptorLeft", {"A.TXT", "7", "T"}, {}, 10, open_error("T"), {}, Needs::no_descriptor_left},
 
@@ -370,6 +370,7 @@ std::vector<Case> cases()
         {"FullDeviceLongLine", {long_argument, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}},
     };
 }
+// clang-format on
 
 class TagFileTest : public testing::TestWithParam<Case> {};
 
@@ -449,13 +450,13 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option.rfind("--program=", 0) == 0) {
-            the_config.program = option.substr(std::strlen("--program="));
+            config.program = option.substr(std::strlen("--program="));
         } else if (option.rfind("--launcher=", 0) == 0) {
-            the_config.launcher = option.substr(std::strlen("--launcher="));
+            config.launcher = option.substr(std::strlen("--launcher="));
         } else if (option == "--windows") {
-            the_config.windows = true;
+            config.windows = true;
         } else if (option == "--static") {
-            the_config.static_binary = true;
+            config.static_binary = true;
         } else {
             std::fprintf(stderr, "zelpin_test: unknown option %s\n", argv[i]);
             return 2;
