@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -214,6 +213,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // The targets compare zelpin with the commands at these places.
+    enum : std::size_t { zelpin_at, true_at, floor_at };
     const std::vector<Command> commands = {
         {"zelpin A.TXT 7 T", {zelpin, "A.TXT", "7", "T"}},
         {"/bin/true", {"/bin/true"}, false},
@@ -270,7 +271,7 @@ int main(int argc, char *argv[])
     report << "Start-up benchmark, " << today() << ", " << machine_description() << ".\n"
            << rounds << " runs of each command in each folder, interleaved; wall time in microseconds.\n";
 
-    std::map<std::string, double> median_of; // on tmpfs, by label
+    std::vector<double> tmpfs_medians;
     long zelpin_faults = 0;
     for (std::size_t f = 0; f < folders.size(); ++f) {
         report << "\nTag file on " << folders[f].label << ":\n\n"
@@ -286,19 +287,18 @@ int main(int argc, char *argv[])
             }
             medians.push_back(percentile(times, 0.5));
             const double median_faults = percentile(faults, 0.5);
-            if (f == 0) {
-                median_of[commands[c].label] = medians.back();
-                if (c == 0)
-                    zelpin_faults = static_cast<long>(median_faults);
-            }
+            if (f == 0 && c == zelpin_at)
+                zelpin_faults = static_cast<long>(median_faults);
             report << "| `" << commands[c].label << "` | " << fixed(medians.back(), 0) << " | "
                    << fixed(percentile(times, 0.1), 0) << " | " << fixed(percentile(times, 0.9), 0) << " | "
-                   << fixed(median_faults, 0) << " | " << fixed(medians.back() / medians[0], 2) << " |\n";
+                   << fixed(median_faults, 0) << " | " << fixed(medians.back() / medians[zelpin_at], 2) << " |\n";
         }
+        if (f == 0)
+            tmpfs_medians = medians;
     }
 
     fs::current_path(folders[0].path);
-    const auto zelpin_instructions = instructions(commands[0].argv);
+    const auto zelpin_instructions = instructions(commands[zelpin_at].argv);
     const auto true_instructions = instructions({"/bin/true"});
     std::vector<std::pair<std::size_t, std::optional<long long>>> by_length;
     for (std::size_t length : {std::size_t{10}, std::size_t{1024}, std::size_t{64 * 1024}, std::size_t{128 * 1024 - 1}})
@@ -310,7 +310,7 @@ int main(int argc, char *argv[])
     if (zelpin_instructions && true_instructions) {
         report << "\nInstructions, counted by callgrind:\n\n"
                << "| command | instructions |\n|---|---:|\n"
-               << "| `" << commands[0].label << "` | " << *zelpin_instructions << " |\n"
+               << "| `" << commands[zelpin_at].label << "` | " << *zelpin_instructions << " |\n"
                << "| `/bin/true` | " << *true_instructions << " |\n";
         for (const auto &[length, count] : by_length)
             report << "| `zelpin` with a filename of " << length << " bytes | "
@@ -324,8 +324,8 @@ int main(int argc, char *argv[])
         report << "\nNo instruction counts: valgrind is not installed.\n";
     }
 
-    const double to_true = median_of[commands[0].label] / median_of["/bin/true"];
-    const double to_floor = median_of[commands[0].label] / median_of["static do-nothing"];
+    const double to_true = tmpfs_medians[zelpin_at] / tmpfs_medians[true_at];
+    const double to_floor = tmpfs_medians[zelpin_at] / tmpfs_medians[floor_at];
     report << "\nTargets, with the tag file on tmpfs:\n\n| target | measured | |\n|---|---:|---|\n"
            << "| wall median at most 0.85 times `/bin/true`'s | " << fixed(to_true, 2) << " | "
            << verdict(to_true <= 0.85) << " |\n"
