@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zelpin: write a tag file, one line that points an editor at a line of a file.
 //
 //     zelpin filename line_number tagname
@@ -7,6 +8,7 @@
 // file names included, and reach the file unchanged. The exit status tells every
 // outcome apart; standard output is never written.
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -31,6 +33,16 @@ enum ExitStatus : int {
     exit_write_error = 11,
 };
 
+// With a file-size limit below the tag line the kernel would end the program
+// with SIGXFSZ at the write, before it could say so. Ignored, the signal lets
+// the write fail with EFBIG, and that is reported as every failed write is.
+void let_file_size_limit_fail_the_write()
+{
+#ifdef SIGXFSZ
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -51,6 +63,7 @@ int main(int argc, char *argv[])
         return exit_open_error;
     }
 
+    let_file_size_limit_fail_the_write();
     // A short line stays in the stream's buffer until the close, so a full disk
     // or an I/O error may show only there: that is a failed write too. After a
     // failed formatted write the stream is left for exit to close.

@@ -1,13 +1,16 @@
 #!/bin/sh
-# The Debian package holds exactly the program, its gzipped manual page and its
-# README, says what Debian needs to know, and the program in it works.
-# With --static, the program needs no library, and the package depends on none.
+# SPDX-License-Identifier: MIT
+# The Debian package holds exactly the program, its gzipped manual page, its
+# README, copyright and changelog, says what Debian needs to know, passes
+# lintian without an error or a warning where lintian is installed, and the
+# program in it works. With --static, the program needs no library, and the
+# package depends on none. Exits 77, a skip, when lintian is missing.
 . "$(dirname "$0")/lib.sh"
 build=$1
 static=${2:-}
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
-deb="$scratch/package/zelpin_1.0_amd64.deb"
+deb="$scratch/package/zelpin_1.0_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$scratch/package")"
 
 for field in Package Version Architecture Maintainer Section Priority Description; do
@@ -22,7 +25,17 @@ else
 fi
 
 dpkg-deb -x "$deb" "$scratch/root"
-expect_files "$scratch/root" usr/bin/zelpin usr/share/man/man1/zelpin.1.gz usr/share/doc/zelpin/README.md
+expect_files "$scratch/root" usr/bin/zelpin usr/share/man/man1/zelpin.1.gz \
+    usr/share/doc/zelpin/README.md usr/share/doc/zelpin/copyright usr/share/doc/zelpin/changelog.gz \
+    usr/share/lintian/overrides/zelpin
 gzip -t "$scratch/root/usr/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
+gzip -t "$scratch/root/usr/share/doc/zelpin/changelog.gz" || fail "the changelog is not gzipped"
 expect_tag_file "$scratch/root/usr/bin/zelpin"
+
+command -v lintian >/dev/null || { echo "skipped: no lintian on this machine"; exit 77; }
+# lintian refuses to run as root unless told that it may.
+report=$(lintian --allow-root -E --pedantic "$deb" 2>&1) || true
+complaints=$(printf '%s\n' "$report" | grep -E '^[EW]: ' || true)
+[ -z "$complaints" ] || fail "lintian:
+$report"
 echo "the Debian package is right"

@@ -1,11 +1,14 @@
 #!/bin/sh
-# cmake --install lays out the program, its manual page and its README, and
-# the installed program works.
+# SPDX-License-Identifier: MIT
+# cmake --install lays out the program, its manual page, its README, copyright
+# and changelog, and the installed program works.
 . "$(dirname "$0")/lib.sh"
 build=$1
 
-cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
-expect_files "$scratch/prefix" bin/zelpin share/man/man1/zelpin.1.gz share/doc/zelpin/README.md
+cmake --install "$build" --prefix "$scratch/prefix" --strip >/dev/null
+expect_files "$scratch/prefix" bin/zelpin share/man/man1/zelpin.1.gz \
+    share/doc/zelpin/README.md share/doc/zelpin/copyright share/doc/zelpin/changelog.gz \
+    share/lintian/overrides/zelpin
 gzip -t "$scratch/prefix/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
 expect_tag_file "$scratch/prefix/bin/zelpin"
 echo "the installed tree is right"
