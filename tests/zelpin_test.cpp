@@ -1,13 +1,23 @@
+// SPDX-License-Identifier: MIT
 // End-to-end tests of zelpin: each case runs the built program as a child
 // process with an exact argument vector in a fresh folder, then checks its exit
 // status, standard output, standard error and every file in the folder, byte
 // for byte.
 //
-// Options after GoogleTest's own name the program under test:
-//   --program=PATH   the program (required)
-//   --launcher=PATH  a program to start it with, such as Wine
-//   --windows        the program is a Windows program
-//   --static         the program is linked statically
+// Options, besides GoogleTest's own, name the program under test:
+//   --program=PATH     the program (required)
+//   --launcher=PATH    a program to start it with, such as Wine
+//   --windows          the program is a Windows program
+//   --code-page=N      with --windows: the ANSI code page that Wine gives it,
+//                      932 under a Japanese locale, 1252 under en_US
+//   --static           the program is linked statically
+//
+// A case gives the arguments as the bytes that the program receives. A Windows
+// program receives characters: the run passes it the characters that those
+// bytes stand for in its code page, and reads the names it creates back in
+// UTF-8, as Wine makes them. Cases whose bytes mean something only in one code
+// page belong to the Windows run in that code page; the other run leaves them
+// out of its table.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +30,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iconv.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +64,7 @@ struct Config {
     std::string program;
     std::string launcher;
     bool windows = false;
+    int code_page = 0;
     bool static_binary = false;
 };
 
@@ -79,8 +91,25 @@ enum class Needs {
     windows,            // a backslash separates folders
     permission_bits,    // writes refused by mode bits, which root writes through
     no_descriptor_left, // the descriptor limit used up before the program starts
-    raw_bytes,          // argument bytes 0x80 to 0xFF
+    file_size_limit,    // a file-size limit set before the program starts
+    shift_jis,          // argument bytes in Shift JIS: code page 932 on Windows
+    code_page_1252,     // argument bytes 0x80 to 0xFF of code page 1252 on Windows
+    characters,         // arguments of characters, in UTF-8 here, that only Windows takes as such
 };
+
+// The code page whose Windows run a case belongs to, or 0 for every run.
+int code_page_of(Needs needs)
+{
+    switch (needs) {
+    case Needs::shift_jis:
+        return 932;
+    case Needs::code_page_1252:
+    case Needs::characters:
+        return 1252;
+    default:
+        return 0;
+    }
+}
 
 // Why a case cannot run here, or nothing when it can.
 std::optional<std::string> reason_to_skip(Needs needs)
@@ -107,9 +136,16 @@ std::optional<std::string> reason_to_skip(Needs needs)
         if (!c.static_binary)
             return "the program is linked dynamically, and its loader needs a descriptor to start";
         return std::nullopt;
-    case Needs::raw_bytes:
+    case Needs::file_size_limit:
         if (c.windows)
-            return "Wine converts arguments through the Unix locale, which cannot carry raw bytes 0x80 to 0xFF";
+            return "Windows has no file-size limit, and under Wine the limit ends Wine itself before the program starts";
+        return std::nullopt;
+    case Needs::shift_jis:
+    case Needs::code_page_1252:
+        return std::nullopt;
+    case Needs::characters:
+        if (!c.windows)
+            return "only a Windows program takes its arguments as characters rather than bytes";
         return std::nullopt;
     }
     return std::nullopt;
@@ -183,7 +219,22 @@ private:
 struct RunOptions {
     bool unprivileged = false;
     std::optional<rlim_t> descriptor_limit;
+    std::optional<rlim_t> file_size_limit;
 };
+
+// What a pipe holds once its writer has ended. Read without waiting for the
+// end of the pipe: a process that the launcher left running may hold it open.
+std::string drain(int pipe_end)
+{
+    (void)fcntl(pipe_end, F_SETFL, O_NONBLOCK);
+    std::string bytes;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(pipe_end, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    close(pipe_end);
+    return bytes;
+}
 
 [[noreturn]] void child_fails(const char *what)
 {
@@ -218,17 +269,18 @@ Outcome run_program(const std::vector<std::string> &args, const fs::path &cwd, c
         nobody = *entry;
     }
 
-    TempDir streams;
-    const std::string out_path = (streams.path() / "stdout").string();
-    const std::string err_path = (streams.path() / "stderr").string();
     // Opened by the caller, so that the child needs no descriptor of its own and
-    // can be started as another user; the launcher is opened here for the same reason.
+    // can be started as another user; the launcher is opened here for the same
+    // reason. Standard output and error are pipes, which no file-size limit
+    // cuts, and each holds far more than the program ever writes.
     const int exe = open(argv[0], O_RDONLY | O_CLOEXEC);
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (exe < 0 || in < 0 || out < 0 || err < 0)
+    int out_pipe[2];
+    int err_pipe[2];
+    if (exe < 0 || in < 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("cannot open the program or its streams: ") + std::strerror(errno));
+    const int out = out_pipe[1];
+    const int err = err_pipe[1];
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -243,6 +295,11 @@ Outcome run_program(const std::vector<std::string> &args, const fs::path &cwd, c
         if (options.descriptor_limit) {
             const rlimit limit{*options.descriptor_limit, *options.descriptor_limit};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                child_fails("setrlimit");
+        }
+        if (options.file_size_limit) {
+            const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 child_fails("setrlimit");
         }
         fexecve(exe, argv.data(), environ);
@@ -262,8 +319,8 @@ Outcome run_program(const std::vector<std::string> &args, const fs::path &cwd, c
     }
     Outcome outcome;
     outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    outcome.out = read_file(out_path);
-    outcome.err = read_file(err_path);
+    outcome.out = drain(out_pipe[0]);
+    outcome.err = drain(err_pipe[0]);
     return outcome;
 }
 
@@ -289,9 +346,48 @@ struct Case {
     std::string err; // with '\n' line ends, as a POSIX program writes them
     Folder after;
     Needs needs = Needs::nothing;
+    rlim_t file_size_limit = 0; // with Needs::file_size_limit, in bytes
 };
 
 std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }
+
+// The characters that the program's bytes stand for in its code page, in
+// UTF-8, as a Windows program under Wine is given them and names its files.
+std::string in_utf8(const std::string &bytes, int code_page)
+{
+    const std::string from = "CP" + std::to_string(code_page);
+    iconv_t converter = iconv_open("UTF-8", from.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("iconv cannot convert from " + from);
+    std::string in = bytes;
+    std::string out(4 * bytes.size() + 4, '\0');
+    char *in_at = in.data();
+    char *out_at = out.data();
+    std::size_t in_left = in.size();
+    std::size_t out_left = out.size();
+    const std::size_t converted = iconv(converter, &in_at, &in_left, &out_at, &out_left);
+    iconv_close(converter);
+    if (converted == static_cast<std::size_t>(-1))
+        throw std::runtime_error("the bytes of a case are no text in " + from);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// A case as this run gives it to the program and finds its files.
+Case as_run_here(Case c)
+{
+    if (!config.windows || c.needs == Needs::characters)
+        return c;
+    for (std::string &arg : c.args)
+        arg = in_utf8(arg, config.code_page);
+    for (Entry &entry : c.before)
+        entry.path = in_utf8(entry.path, config.code_page);
+    Folder after;
+    for (const auto &[path, content] : c.after)
+        after[in_utf8(path, config.code_page)] = content;
+    c.after = after;
+    return c;
+}
 
 // Far longer than any stream buffer, and still within the 32767 characters of a
 // Windows command line.
@@ -300,6 +396,9 @@ const std::string too_long_name(4096, 'n');
 const std::string shift_jis_so = "\x83\x5c";            // ソ: its second byte is '\\'
 const std::string shift_jis_hyou = "\x95\x5c";          // 表
 const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
+const std::string nihon = "\u65e5\u672c";                 // 日本, in UTF-8
+const std::string fullwidth_seven = "\uff17";            // ７
+const std::string fullwidth_reverse_solidus = "\uff3c";  // ＼, which best fit makes '\\'
 constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms read_only_folder =
     read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
@@ -334,11 +433,23 @@ std::vector<Case> cases()
         {"CarriageReturnInArgument", {"A\rB", "\r\n7", "T"}, {}, 0, "", {{"T", "A\rB \r\n7:\r\n"}}},
         {"ControlBytes", {"\x01\x09\x1a\x1b", "\x7f", "T"}, {}, 0, "", {{"T", "\x01\x09\x1a\x1b \x7f:\r\n"}}},
         {"ShiftJisFilename", {shift_jis_so + shift_jis_hyou + ".TXT", "7", "T"}, {}, 0, "",
-         {{"T", shift_jis_so + shift_jis_hyou + ".TXT 7:\r\n"}}, Needs::raw_bytes},
+         {{"T", shift_jis_so + shift_jis_hyou + ".TXT 7:\r\n"}}, Needs::shift_jis},
         {"ShiftJisTagname", {"A.TXT", "7", shift_jis_nihon + shift_jis_so + ".TAG"}, {}, 0, "",
-         {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::raw_bytes},
+         {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::shift_jis},
         {"HighBytes", {"\x80\xa0\xfe\xff", "\xff", "T"}, {}, 0, "", {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
-         Needs::raw_bytes},
+         Needs::code_page_1252},
+
+        // Windows takes characters: the line gets them in the ANSI code page,
+        // exactly, or not at all; the tag file is opened by its own name.
+        {"Latin1Letter", {"\u00e9.TXT", "7", "T"}, {}, 0, "", {{"T", "\xe9.TXT 7:\r\n"}}, Needs::characters},
+        {"FilenameOutsideCodePage", {nihon + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
+         Needs::characters},
+        {"FullwidthDigitLineNumber", {"A.TXT", fullwidth_seven, "T"}, {}, 11, write_error("T"), {{"T", ""}},
+         Needs::characters},
+        {"FullwidthReverseSolidusTagname", {"A.TXT", "7", "sub" + fullwidth_reverse_solidus + "X"}, {{"sub/", ""}},
+         0, "", {{"sub/", ""}, {"sub" + fullwidth_reverse_solidus + "X", "A.TXT 7:\r\n"}}, Needs::characters},
+        {"TagnameOutsideCodePage", {"A.TXT", "7", nihon + ".TAG"}, {}, 0, "", {{nihon + ".TAG", "A.TXT 7:\r\n"}},
+         Needs::characters},
         {"OptionLikeArguments", {"-h", "--help", "-o"}, {}, 0, "", {{"-o", "-h --help:\r\n"}}},
         {"SlashOptionLikeArguments", {"/?", "/h", "T"}, {}, 0, "", {{"T", "/? /h:\r\n"}}},
         {"LongFilename", {long_argument, "7", "T"}, {}, 0, "", {{"T", long_argument + " 7:\r\n"}}},
@@ -354,6 +465,8 @@ std::vector<Case> cases()
 
         // The tag file cannot be opened: nothing is created or changed.
         {"MissingFolder", {"A.TXT", "7", "nodir/T"}, {}, 10, open_error("nodir/T"), {}},
+        {"MissingFolderShiftJis", {"A.TXT", "7", "nodir/" + shift_jis_hyou + ".TAG"}, {}, 10,
+         open_error("nodir/" + shift_jis_hyou + ".TAG"), {}, Needs::shift_jis},
         {"MissingFolderBackslash", {"A.TXT", "7", "nodir\\T"}, {}, 10, open_error("nodir\\T"), {}, Needs::windows},
         {"TagnameIsFolder", {"A.TXT", "7", "d"}, {{"d/", ""}}, 10, open_error("d"), {{"d/", ""}}},
         {"EmptyTagname", {"A.TXT", "7", ""}, {}, 10, open_error(""), {}},
@@ -368,17 +481,33 @@ std::vector<Case> cases()
         // a long one already in the formatted write.
         {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}},
         {"FullDeviceLongLine", {long_argument, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}},
+        // A file-size limit: the write fails with the file as the limit left it.
+        {"FileSizeLimitZero", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::file_size_limit, 0},
+        {"FileSizeLimitMidLine", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TX"}},
+         Needs::file_size_limit, 4},
     };
 }
 // clang-format on
+
+// The cases of this run: on Windows, those of its code page and of every one.
+std::vector<Case> cases_of_this_run()
+{
+    std::vector<Case> ours;
+    for (const Case &c : cases()) {
+        const int code_page = code_page_of(c.needs);
+        if (!config.windows || code_page == 0 || code_page == config.code_page)
+            ours.push_back(c);
+    }
+    return ours;
+}
 
 class TagFileTest : public testing::TestWithParam<Case> {};
 
 TEST_P(TagFileTest, Run)
 {
-    const Case &c = GetParam();
-    if (const auto reason = reason_to_skip(c.needs))
+    if (const auto reason = reason_to_skip(GetParam().needs))
         GTEST_SKIP() << *reason;
+    const Case c = as_run_here(GetParam());
 
     TempDir folder;
     RunOptions options;
@@ -390,6 +519,8 @@ TEST_P(TagFileTest, Run)
     }
     if (c.needs == Needs::no_descriptor_left)
         options.descriptor_limit = 3; // standard input, output and error
+    if (c.needs == Needs::file_size_limit)
+        options.file_size_limit = c.file_size_limit;
     make_entries(folder.path(), c.before);
 
     const Outcome outcome = run_program(c.args, folder.path(), options);
@@ -400,7 +531,7 @@ TEST_P(TagFileTest, Run)
     EXPECT_EQ(snapshot(folder.path()), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TagFileTest, testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Cases, TagFileTest, testing::ValuesIn(cases_of_this_run()),
                          [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
 
 // Two runs with one tag name leave only the second run's line.
@@ -416,8 +547,8 @@ TEST(TagFile, SecondRunReplacesFirst)
 // Random byte strings, every byte but NUL, reach the file unchanged.
 TEST(TagFile, RandomArgumentsReachTheFileUnchanged)
 {
-    const bool raw_bytes = !reason_to_skip(Needs::raw_bytes);
-    const unsigned highest_byte = raw_bytes ? 0xff : 0x7f;
+    // A Windows program takes characters, and ASCII is the same in every code page.
+    const unsigned highest_byte = config.windows ? 0x7f : 0xff;
     const std::mt19937::result_type seed = 20261220;
     std::mt19937 random(seed);
     std::uniform_int_distribution<unsigned> byte(1, highest_byte);
@@ -444,23 +575,44 @@ TEST(TagFile, RandomArgumentsReachTheFileUnchanged)
 
 } // namespace
 
-int main(int argc, char *argv[])
+// Takes this harness's options out of argv, leaving GoogleTest's. They must
+// be known before GoogleTest is set up, since the table depends on them.
+bool take_options(int &argc, char *argv[])
 {
-    testing::InitGoogleTest(&argc, argv);
+    int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        const std::string value = option.substr(option.find('=') + 1);
         if (option.rfind("--program=", 0) == 0) {
-            config.program = option.substr(std::strlen("--program="));
+            config.program = value;
         } else if (option.rfind("--launcher=", 0) == 0) {
-            config.launcher = option.substr(std::strlen("--launcher="));
+            config.launcher = value;
         } else if (option == "--windows") {
             config.windows = true;
+        } else if (option.rfind("--code-page=", 0) == 0) {
+            config.code_page = std::stoi(value);
         } else if (option == "--static") {
             config.static_binary = true;
         } else {
-            std::fprintf(stderr, "zelpin_test: unknown option %s\n", argv[i]);
-            return 2;
+            argv[kept++] = argv[i];
         }
+    }
+    argc = kept;
+    if (config.windows && config.code_page != 932 && config.code_page != 1252) {
+        std::fprintf(stderr, "zelpin_test: --windows needs --code-page=932 or --code-page=1252\n");
+        return false;
+    }
+    return true;
+}
+
+int main(int argc, char *argv[])
+{
+    if (!take_options(argc, argv))
+        return 2;
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) {
+        std::fprintf(stderr, "zelpin_test: unknown option %s\n", argv[1]);
+        return 2;
     }
     return RUN_ALL_TESTS();
 }

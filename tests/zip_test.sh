@@ -1,6 +1,7 @@
 #!/bin/sh
-# The Windows zip holds exactly the program, its manual as plain text and its
-# README, in one folder, and the program in it works under the launcher.
+# SPDX-License-Identifier: MIT
+# The Windows zip holds exactly the program, its manual as plain text, its
+# README and its licence, in one folder, and the program in it works under the launcher.
 . "$(dirname "$0")/lib.sh"
 build=$1
 launcher=$2
@@ -12,7 +13,8 @@ zip="$scratch/package/zelpin-1.0-win64.zip"
 mkdir "$scratch/unpacked"
 (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
 top="$scratch/unpacked/zelpin-1.0-win64"
-expect_files "$scratch/unpacked" zelpin-1.0-win64/zelpin.exe zelpin-1.0-win64/zelpin.txt zelpin-1.0-win64/README.md
+expect_files "$scratch/unpacked" zelpin-1.0-win64/zelpin.exe zelpin-1.0-win64/zelpin.txt zelpin-1.0-win64/README.md \
+    zelpin-1.0-win64/LICENSE
 
 # Plain text: no overstrike backspaces, no terminal escapes.
 ! grep -q "$(printf '[\b\033]')" "$top/zelpin.txt" || fail "zelpin.txt is not plain text"

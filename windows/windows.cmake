@@ -1,0 +1,12 @@
+# SPDX-License-Identifier: MIT
+# The Windows layer: zelpin entered at wmain, with its own fopen and fprintf,
+# so that no argument passes through the ANSI code page's best-fit mapping
+# on its way in (start.c, stdio.cpp). The program is linked statically, so
+# that it needs no DLL beside it.
+enable_language(C)
+
+function(zelpin_use_windows_layer target)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/windows/start.c ${PROJECT_SOURCE_DIR}/windows/stdio.cpp)
+    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/windows/include)
+    target_link_options(${target} PRIVATE -municode -static)
+endfunction()
