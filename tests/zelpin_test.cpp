@@ -60,20 +60,26 @@ std::string tag_line(const std::string &filename, const std::string &line_number
     return filename + ' ' + line_number + ':' + '\r' + '\n';
 }
 
+enum class Platform { posix, windows, dos };
+
 struct Config {
     std::string program;
-    std::string launcher;
-    bool windows = false;
-    int code_page = 0;
+    Platform platform = Platform::posix;
+    std::string launcher;     // Windows: Wine
+    int code_page = 0;        // Windows: 932 or 1252
     bool static_binary = false;
+    std::string dos_driver;   // DOS: the test driver, DRIVER.COM
+    std::string dosbox;       // DOS: DOSBox, and its configuration
+    std::string dosbox_conf;
 };
 
 Config config; // set by main before any test runs
 
-// Windows writes standard error as a text stream, so its lines end in CR LF.
+// Windows and DOS write standard error as a text stream, so its lines end in
+// CR LF.
 std::string as_stderr(const std::string &text)
 {
-    if (!config.windows)
+    if (config.platform == Platform::posix)
         return text;
     std::string crlf;
     for (char c : text) {
@@ -87,14 +93,18 @@ std::string as_stderr(const std::string &text)
 // What a case needs of the platform or the machine beyond running the program.
 enum class Needs {
     nothing,
-    posix,              // a backslash is an ordinary byte in a file name
-    windows,            // a backslash separates folders
-    permission_bits,    // writes refused by mode bits, which root writes through
-    no_descriptor_left, // the descriptor limit used up before the program starts
-    file_size_limit,    // a file-size limit set before the program starts
-    shift_jis,          // argument bytes in Shift JIS: code page 932 on Windows
-    code_page_1252,     // argument bytes 0x80 to 0xFF of code page 1252 on Windows
-    characters,         // arguments of characters, in UTF-8 here, that only Windows takes as such
+    backslash_ordinary,  // a backslash is an ordinary byte in a file name
+    backslash_separator, // a backslash separates directories
+    permission_bits,     // writes refused by mode bits, which root writes through
+    no_descriptor_left,  // the descriptor limit used up before the program starts
+    file_size_limit,     // a file-size limit set before the program starts
+    full_device,         // a device on which every write fails, /dev/full
+    shift_jis,           // argument bytes in Shift JIS: code page 932 on Windows
+    shift_jis_name,      // the same, in a name whose trail byte is 0x5C, '\\'
+    code_page_1252,      // argument bytes 0x80 to 0xFF of code page 1252 on Windows
+    characters,          // arguments of characters, in UTF-8 here, that only Windows takes as such
+    command_tail,        // a DOS command tail, as is, for DOS to split
+    write_fault,         // a write that DOS makes fail, injected at INT 21h
 };
 
 // The code page whose Windows run a case belongs to, or 0 for every run.
@@ -102,6 +112,7 @@ int code_page_of(Needs needs)
 {
     switch (needs) {
     case Needs::shift_jis:
+    case Needs::shift_jis_name:
         return 932;
     case Needs::code_page_1252:
     case Needs::characters:
@@ -111,41 +122,62 @@ int code_page_of(Needs needs)
     }
 }
 
-// Why a case cannot run here, or nothing when it can.
+// Why a case with these needs cannot run here, or nothing when it can.
 std::optional<std::string> reason_to_skip(Needs needs)
 {
-    const Config &c = config;
+    const Platform platform = config.platform;
+    const bool windows = platform == Platform::windows;
+    const bool dos = platform == Platform::dos;
     switch (needs) {
     case Needs::nothing:
-        return std::nullopt;
-    case Needs::posix:
-        if (c.windows)
-            return "Windows reads a backslash in a file name as a folder separator";
-        return std::nullopt;
-    case Needs::windows:
-        if (!c.windows)
-            return "only Windows reads a backslash in a file name as a folder separator";
-        return std::nullopt;
-    case Needs::permission_bits:
-        if (c.windows)
-            return "Wine cannot start the program as another user: its prefix and server belong to the caller";
-        return std::nullopt;
-    case Needs::no_descriptor_left:
-        if (c.windows)
-            return "Wine gives a Windows program no descriptor limit to set";
-        if (!c.static_binary)
-            return "the program is linked dynamically, and its loader needs a descriptor to start";
-        return std::nullopt;
-    case Needs::file_size_limit:
-        if (c.windows)
-            return "Windows has no file-size limit, and under Wine the limit ends Wine itself before the program starts";
-        return std::nullopt;
     case Needs::shift_jis:
     case Needs::code_page_1252:
         return std::nullopt;
+    case Needs::backslash_ordinary:
+        if (platform != Platform::posix)
+            return "Windows and DOS read a backslash in a file name as a directory separator";
+        return std::nullopt;
+    case Needs::backslash_separator:
+        if (platform == Platform::posix)
+            return "only Windows and DOS read a backslash in a file name as a directory separator";
+        return std::nullopt;
+    case Needs::permission_bits:
+        if (windows)
+            return "Wine cannot start the program as another user: its prefix and server belong to the caller";
+        if (dos)
+            return "DOSBox cannot start the program as another user, and it writes as the caller, root";
+        return std::nullopt;
+    case Needs::no_descriptor_left:
+        if (windows)
+            return "Wine gives a Windows program no descriptor limit to set";
+        if (dos)
+            return "DOSBox gives a DOS program no handle limit to set";
+        if (!config.static_binary)
+            return "the program is linked dynamically, and its loader needs a descriptor to start";
+        return std::nullopt;
+    case Needs::file_size_limit:
+        if (windows)
+            return "Windows has no file-size limit, and under Wine the limit ends Wine itself before the program starts";
+        if (dos)
+            return "DOS has no file-size limit";
+        return std::nullopt;
+    case Needs::full_device:
+        if (dos)
+            return "DOS has no full device; the DOS cases make writes fail at INT 21h instead";
+        return std::nullopt;
+    case Needs::shift_jis_name:
+        if (dos)
+            return "DOSBox, unlike a Japanese DOS, reads the trail byte 0x5C of a Shift JIS name as a directory "
+                   "separator";
+        return std::nullopt;
     case Needs::characters:
-        if (!c.windows)
+        if (!windows)
             return "only a Windows program takes its arguments as characters rather than bytes";
+        return std::nullopt;
+    case Needs::command_tail:
+    case Needs::write_fault:
+        if (!dos)
+            return "only DOS hands a program one command tail and lets a test fail its writes at INT 21h";
         return std::nullopt;
     }
     return std::nullopt;
@@ -338,6 +370,9 @@ void make_entries(const fs::path &root, const std::vector<Entry> &entries)
     }
 }
 
+// How the DOS test driver makes a write of the program's fail (driver.cpp).
+enum class DosFault : unsigned char { none, write_nothing, write_one_fewer, write_error };
+
 struct Case {
     std::string name;
     std::vector<std::string> args;
@@ -347,6 +382,8 @@ struct Case {
     Folder after;
     Needs needs = Needs::nothing;
     rlim_t file_size_limit = 0; // with Needs::file_size_limit, in bytes
+    std::string command_tail = {}; // with Needs::command_tail: given to DOS as is, instead of args
+    DosFault fault = DosFault::none; // with Needs::write_fault
 };
 
 std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }
@@ -373,10 +410,29 @@ std::string in_utf8(const std::string &bytes, int code_page)
     return out;
 }
 
+// DOS file names are upper case, and DOSBox makes them so on the host.
+std::string in_upper_case(std::string name)
+{
+    for (char &c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
 // A case as this run gives it to the program and finds its files.
 Case as_run_here(Case c)
 {
-    if (!config.windows || c.needs == Needs::characters)
+    if (config.platform == Platform::dos) {
+        for (Entry &entry : c.before)
+            entry.path = in_upper_case(entry.path);
+        Folder after;
+        for (const auto &[path, content] : c.after)
+            after[in_upper_case(path)] = content;
+        c.after = after;
+        return c;
+    }
+    if (config.platform != Platform::windows || c.needs == Needs::characters)
         return c;
     for (std::string &arg : c.args)
         arg = in_utf8(arg, config.code_page);
@@ -393,6 +449,8 @@ Case as_run_here(Case c)
 // Windows command line.
 const std::string long_argument(24 * 1024, 'a');
 const std::string too_long_name(4096, 'n');
+// With " ", " 7 T" around it, a command tail of exactly 127 bytes.
+const std::string tail_filename(122, 'F');
 const std::string shift_jis_so = "\x83\x5c";            // ソ: its second byte is '\\'
 const std::string shift_jis_hyou = "\x95\x5c";          // 表
 const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
@@ -435,7 +493,7 @@ std::vector<Case> cases()
         {"ShiftJisFilename", {shift_jis_so + shift_jis_hyou + ".TXT", "7", "T"}, {}, 0, "",
          {{"T", shift_jis_so + shift_jis_hyou + ".TXT 7:\r\n"}}, Needs::shift_jis},
         {"ShiftJisTagname", {"A.TXT", "7", shift_jis_nihon + shift_jis_so + ".TAG"}, {}, 0, "",
-         {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::shift_jis},
+         {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::shift_jis_name},
         {"HighBytes", {"\x80\xa0\xfe\xff", "\xff", "T"}, {}, 0, "", {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
          Needs::code_page_1252},
 
@@ -457,9 +515,9 @@ std::vector<Case> cases()
         {"ExistingFileTruncated", {"A.TXT", "7", "T"}, {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, 0, "",
          {{"T", "A.TXT 7:\r\n"}}},
         {"BackslashInPosixTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
-         {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}}, Needs::posix},
+         {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}}, Needs::backslash_ordinary},
         {"BackslashPathTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
-         {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}, Needs::windows},
+         {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}, Needs::backslash_separator},
         {"OtherFilesUntouched", {"A.TXT", "7", "T"}, {{"A.TXT", "text\n"}}, 0, "",
          {{"A.TXT", "text\n"}, {"T", "A.TXT 7:\r\n"}}},
 
@@ -467,7 +525,7 @@ std::vector<Case> cases()
         {"MissingFolder", {"A.TXT", "7", "nodir/T"}, {}, 10, open_error("nodir/T"), {}},
         {"MissingFolderShiftJis", {"A.TXT", "7", "nodir/" + shift_jis_hyou + ".TAG"}, {}, 10,
          open_error("nodir/" + shift_jis_hyou + ".TAG"), {}, Needs::shift_jis},
-        {"MissingFolderBackslash", {"A.TXT", "7", "nodir\\T"}, {}, 10, open_error("nodir\\T"), {}, Needs::windows},
+        {"MissingFolderBackslash", {"A.TXT", "7", "nodir\\T"}, {}, 10, open_error("nodir\\T"), {}, Needs::backslash_separator},
         {"TagnameIsFolder", {"A.TXT", "7", "d"}, {{"d/", ""}}, 10, open_error("d"), {{"d/", ""}}},
         {"EmptyTagname", {"A.TXT", "7", ""}, {}, 10, open_error(""), {}},
         {"TagnameTooLong", {"A.TXT", "7", too_long_name}, {}, 10, open_error(too_long_name), {}},
@@ -479,12 +537,33 @@ std::vector<Case> cases()
 
         // The line cannot be written: a short line fails only at the close,
         // a long one already in the formatted write.
-        {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}},
-        {"FullDeviceLongLine", {long_argument, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}},
+        {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}, Needs::full_device},
+        {"FullDeviceLongLine", {long_argument, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {},
+         Needs::full_device},
         // A file-size limit: the write fails with the file as the limit left it.
         {"FileSizeLimitZero", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::file_size_limit, 0},
         {"FileSizeLimitMidLine", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TX"}},
          Needs::file_size_limit, 4},
+        // DOS writes fail as DOS reports a full disk, by moving fewer bytes,
+        // or with the carry flag.
+        {"WriteMovesNothing", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::write_fault, 0, "",
+         DosFault::write_nothing},
+        {"WriteMovesOneByteFewer", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TXT 7:\r"}},
+         Needs::write_fault, 0, "", DosFault::write_one_fewer},
+        {"WriteFails", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::write_fault, 0, "",
+         DosFault::write_error},
+
+        // The DOS command tail, split as DOS C compilers' start-up split it.
+        {"TailQuotedBlanks", {}, {}, 0, "", {{"T", "MY FILE.C 7:\r\n"}}, Needs::command_tail, 0, " \"MY FILE.C\" 7 T"},
+        {"TailEmptyQuotes", {}, {}, 0, "", {{"T", " 7:\r\n"}}, Needs::command_tail, 0, " \"\" 7 T"},
+        {"TailQuotesInsideArgument", {}, {}, 0, "", {{"T", "AB CD 7:\r\n"}}, Needs::command_tail, 0,
+         " A\"B C\"D 7 T"},
+        {"TailTabsSeparate", {}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}, Needs::command_tail, 0, "\tA.TXT\t\t7\tT\t"},
+        {"TailQuotedTab", {}, {}, 0, "", {{"T", "A\tB 7:\r\n"}}, Needs::command_tail, 0, " \"A\tB\" 7 T"},
+        {"TailUnclosedQuote", {}, {}, 1, usage_text, {}, Needs::command_tail, 0, " \"A.TXT 7 T"},
+        {"TailNoArguments", {}, {}, 1, usage_text, {}, Needs::command_tail, 0, "  \t "},
+        {"TailOf127Bytes", {}, {}, 0, "", {{"T", tail_filename + " 7:\r\n"}}, Needs::command_tail, 0,
+         " " + tail_filename + " 7 T"},
     };
 }
 // clang-format on
@@ -495,20 +574,21 @@ std::vector<Case> cases_of_this_run()
     std::vector<Case> ours;
     for (const Case &c : cases()) {
         const int code_page = code_page_of(c.needs);
-        if (!config.windows || code_page == 0 || code_page == config.code_page)
+        if (config.platform != Platform::windows || code_page == 0 || code_page == config.code_page)
             ours.push_back(c);
     }
     return ours;
 }
 
-class TagFileTest : public testing::TestWithParam<Case> {};
+// What a run of a case leaves.
+struct Result {
+    Outcome outcome;
+    Folder after;
+};
 
-TEST_P(TagFileTest, Run)
+// Runs the case here, in a fresh folder of its own.
+Result run_here(const Case &c)
 {
-    if (const auto reason = reason_to_skip(GetParam().needs))
-        GTEST_SKIP() << *reason;
-    const Case c = as_run_here(GetParam());
-
     TempDir folder;
     RunOptions options;
     if (c.needs == Needs::permission_bits) {
@@ -522,13 +602,144 @@ TEST_P(TagFileTest, Run)
     if (c.needs == Needs::file_size_limit)
         options.file_size_limit = c.file_size_limit;
     make_entries(folder.path(), c.before);
-
     const Outcome outcome = run_program(c.args, folder.path(), options);
+    return {outcome, snapshot(folder.path())};
+}
 
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, as_stderr(c.err));
-    EXPECT_EQ(snapshot(folder.path()), c.after);
+// DOS hands a program its command line as one tail of at most 127 bytes.
+constexpr std::size_t dos_tail_room = 127;
+
+// The command tail that a DOS shell hands the program for the case's
+// arguments, each quoted where it is empty or holds a blank or a tab.
+std::string dos_command_tail(const Case &c)
+{
+    if (c.needs == Needs::command_tail)
+        return c.command_tail;
+    std::string tail;
+    for (const std::string &arg : c.args) {
+        const bool quoted = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
+        tail += ' ' + (quoted ? '"' + arg + '"' : arg);
+    }
+    return tail;
+}
+
+// Why a DOS command tail cannot carry the case's arguments, or nothing.
+std::optional<std::string> reason_dos_cannot_carry(const Case &c)
+{
+    for (const std::string &arg : c.args) {
+        if (arg.find_first_of(std::string("\"\r\0", 3)) != std::string::npos)
+            return "an argument holds a double quote, a CR or a NUL, which no DOS command tail carries";
+    }
+    const std::size_t length = dos_command_tail(c).size();
+    if (length > dos_tail_room)
+        return "its arguments take a command tail of " + std::to_string(length) + " bytes, and DOS holds " +
+               std::to_string(dos_tail_room);
+    return std::nullopt;
+}
+
+// Why the case cannot run here, or nothing when it can.
+std::optional<std::string> reason_to_skip(const Case &c)
+{
+    if (auto reason = reason_to_skip(c.needs))
+        return reason;
+    if (config.platform == Platform::dos)
+        return reason_dos_cannot_carry(c);
+    return std::nullopt;
+}
+
+// Runs every case under DOSBox in one launch: the test driver (driver.cpp)
+// runs the program once for each, in a directory of the case's own on the
+// mounted drive, and records what it saw.
+std::map<std::string, Result> run_under_dosbox(const std::vector<Case> &cases)
+{
+    TempDir drive;
+    fs::copy_file(config.program, drive.path() / "ZELPIN.COM");
+    fs::copy_file(config.dos_driver, drive.path() / "DRIVER.COM");
+    fs::create_directory(drive.path() / "STREAMS");
+    fs::create_directory(drive.path() / "HOME");
+
+    // A record per case, as the driver reads it: the directory's name and a
+    // NUL in 9 bytes, the fault, the tail's length and the tail in 127 bytes.
+    std::string records;
+    std::vector<std::string> directories;
+    for (const Case &c : cases) {
+        std::string directory = "C" + std::to_string(1000 + directories.size()).substr(1);
+        fs::create_directory(drive.path() / directory);
+        make_entries(drive.path() / directory, c.before);
+        const std::string tail = dos_command_tail(c);
+        directory.resize(9, '\0');
+        records += directory;
+        records += static_cast<char>(c.fault);
+        records += static_cast<char>(tail.size());
+        records += tail + std::string(dos_tail_room - tail.size(), '\0');
+        directories.push_back(directory.c_str());
+    }
+    std::ofstream(drive.path() / "CASES.BIN", std::ios::binary) << records;
+
+    const std::string log = (drive.path() / "dosbox.log").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Headless and silent; DOSBox's own files go to a home of its own.
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0)
+            child_fails("dosbox.log");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("HOME", (drive.path() / "HOME").c_str(), 1);
+        const std::string mount = "mount c \"" + drive.path().string() + "\"";
+        execl("/usr/bin/timeout", "timeout", "120", config.dosbox.c_str(), "-conf", config.dosbox_conf.c_str(),
+              "-c", mount.c_str(), "-c", "c:", "-c", "DRIVER", "-c", "exit", static_cast<char *>(nullptr));
+        child_fails("exec timeout");
+    }
+    int wait_status = 0;
+    if (pid < 0 || waitpid(pid, &wait_status, 0) != pid)
+        throw std::runtime_error(std::string("cannot run DOSBox: ") + std::strerror(errno));
+
+    // Three bytes per case: whether the program ran, its status, how it ended.
+    const std::string results = read_file(drive.path() / "RESULTS.BIN");
+    if (results.size() != 3 * cases.size())
+        throw std::runtime_error("the DOS driver recorded " + std::to_string(results.size() / 3) + " of " +
+                                 std::to_string(cases.size()) + " cases; DOSBox said:\n" + read_file(log));
+    std::map<std::string, Result> ran;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(results[3 * i + at]); };
+        Outcome outcome;
+        outcome.status = byte(0) == 1 && byte(2) == 0 ? byte(1) : -1;
+        outcome.out = read_file(drive.path() / "STREAMS" / (directories[i] + ".1"));
+        outcome.err = read_file(drive.path() / "STREAMS" / (directories[i] + ".2"));
+        ran[cases[i].name] = {outcome, snapshot(drive.path() / directories[i])};
+    }
+    return ran;
+}
+
+// DOS: the first case that asks runs all of them that DOS can carry.
+const Result &dos_result(const std::string &name)
+{
+    static const std::map<std::string, Result> results = [] {
+        std::vector<Case> runnable;
+        for (const Case &c : cases_of_this_run()) {
+            if (!reason_to_skip(c))
+                runnable.push_back(as_run_here(c));
+        }
+        return run_under_dosbox(runnable);
+    }();
+    return results.at(name);
+}
+
+class TagFileTest : public testing::TestWithParam<Case> {};
+
+TEST_P(TagFileTest, Run)
+{
+    if (const auto reason = reason_to_skip(GetParam()))
+        GTEST_SKIP() << *reason;
+    const Case c = as_run_here(GetParam());
+
+    const Result result = config.platform == Platform::dos ? dos_result(c.name) : run_here(c);
+
+    EXPECT_EQ(result.outcome.status, c.status);
+    EXPECT_EQ(result.outcome.out, "");
+    EXPECT_EQ(result.outcome.err, as_stderr(c.err));
+    EXPECT_EQ(result.after, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TagFileTest, testing::ValuesIn(cases_of_this_run()),
@@ -537,6 +748,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TagFileTest, testing::ValuesIn(cases_of_this_run
 // Two runs with one tag name leave only the second run's line.
 TEST(TagFile, SecondRunReplacesFirst)
 {
+    if (config.platform == Platform::dos)
+        GTEST_SKIP() << "under DOS only the table runs, in one DOSBox launch";
     TempDir folder;
     ASSERT_EQ(run_program({"FIRST_AND_LONGER.TXT", "1000", "T"}, folder.path()).status, 0);
     const Outcome second = run_program({"B.TXT", "2", "T"}, folder.path());
@@ -548,7 +761,9 @@ TEST(TagFile, SecondRunReplacesFirst)
 TEST(TagFile, RandomArgumentsReachTheFileUnchanged)
 {
     // A Windows program takes characters, and ASCII is the same in every code page.
-    const unsigned highest_byte = config.windows ? 0x7f : 0xff;
+    if (config.platform == Platform::dos)
+        GTEST_SKIP() << "under DOS only the table runs, in one DOSBox launch";
+    const unsigned highest_byte = config.platform == Platform::windows ? 0x7f : 0xff;
     const std::mt19937::result_type seed = 20261220;
     std::mt19937 random(seed);
     std::uniform_int_distribution<unsigned> byte(1, highest_byte);
@@ -588,7 +803,14 @@ bool take_options(int &argc, char *argv[])
         } else if (option.rfind("--launcher=", 0) == 0) {
             config.launcher = value;
         } else if (option == "--windows") {
-            config.windows = true;
+            config.platform = Platform::windows;
+        } else if (option.rfind("--dos-driver=", 0) == 0) {
+            config.platform = Platform::dos;
+            config.dos_driver = value;
+        } else if (option.rfind("--dosbox=", 0) == 0) {
+            config.dosbox = value;
+        } else if (option.rfind("--dosbox-conf=", 0) == 0) {
+            config.dosbox_conf = value;
         } else if (option.rfind("--code-page=", 0) == 0) {
             config.code_page = std::stoi(value);
         } else if (option == "--static") {
@@ -598,7 +820,11 @@ bool take_options(int &argc, char *argv[])
         }
     }
     argc = kept;
-    if (config.windows && config.code_page != 932 && config.code_page != 1252) {
+    if (config.platform == Platform::dos && (config.dosbox.empty() || config.dosbox_conf.empty())) {
+        std::fprintf(stderr, "zelpin_test: --dos-driver needs --dosbox and --dosbox-conf\n");
+        return false;
+    }
+    if (config.platform == Platform::windows && config.code_page != 932 && config.code_page != 1252) {
         std::fprintf(stderr, "zelpin_test: --windows needs --code-page=932 or --code-page=1252\n");
         return false;
     }

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The Windows zip holds exactly the program, its manual as plain text, its
 # README and its licence, in one folder, and the program in it works under the launcher.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 build=$1
 launcher=$2
 

@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: MIT
+# The DOS layer: zelpin as ZELPIN.COM, with the start-up, argument vector and
+# stdio that DOS does not give a C++ program, over INT 21h.
+enable_language(ASM)
+
+function(zelpin_use_dos_layer target)
+    target_sources(${target} PRIVATE
+        ${PROJECT_SOURCE_DIR}/dos/start.S ${PROJECT_SOURCE_DIR}/dos/crt.cpp ${PROJECT_SOURCE_DIR}/dos/stdio.cpp)
+    zelpin_link_as_com(${target})
+    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/dos/include)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ZELPIN SUFFIX .COM)
+endfunction()
+
+# Links the target as a flat .COM image; its start-up is the caller's.
+function(zelpin_link_as_com target)
+    target_link_options(${target} PRIVATE -T ${PROJECT_SOURCE_DIR}/dos/com.ld)
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/dos/com.ld SUFFIX .COM)
+endfunction()

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# Start-up of a .COM program. DOS loads the image at offset 0x100 of one
+# segment, which CS, DS, ES and SS all name, with the program segment prefix
+# (PSP) below it and SP at the top. This clears what the image leaves out,
+# makes the argument vector, calls main and ends the process with its status.
+
+    .code16gcc
+    .section .start, "ax"
+    .globl _start
+_start:
+    # -m16 code addresses with 32-bit registers, and DOS sets only SP.
+    movzwl  %sp, %esp
+    # The image holds no .bss: clear it.
+    cld
+    movw    $__bss_start, %di
+    movw    $__bss_end, %cx
+    subw    %di, %cx
+    xorb    %al, %al
+    rep stosb
+    calll   zelpin_dos_arguments
+    pushl   $zelpin_dos_argv
+    pushl   %eax
+    calll   main
+    pushl   %eax
+    calll   zelpin_dos_exit
