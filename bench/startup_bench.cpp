@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: MIT
 // Start-up benchmark: zelpin's whole cost is one process, so this starts whole
-// processes, zelpin beside what a user would run instead, thousands of times,
-// and reports their wall time and page faults. Commands and folders are
-// interleaved in a shuffled order each round, so that a drift of the
-// machine's speed hits all of them alike. Instruction counts come from
-// callgrind, which repeats exactly whatever else the machine does.
+// processes, zelpin beside its other build, the floors below it and what a
+// user would run instead, thousands of times, and reports their wall time and
+// page faults. Commands and folders are interleaved in a shuffled order each
+// round, so that a drift of the machine's speed hits all of them alike.
+// Instruction counts come from callgrind, which repeats exactly whatever else
+// the machine does.
 //
-//   startup_bench --zelpin=PATH --nothing=PATH [--rounds=N] [--report=FILE]
-//
-// --nothing names a do-nothing program linked statically with zelpin's
-// toolchain: the floor of what any program built with it can cost.
+//   startup_bench --zelpin=PATH --zelpin-system-libc=PATH --nothing-musl=PATH
+//                 --nothing-system-libc=PATH --exit-only=PATH
+//                 [--rounds=N] [--report=FILE]
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -40,6 +42,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct Options {
+    std::string zelpin;
+    std::string zelpin_system_libc;
+    std::string nothing_musl;
+    std::string nothing_system_libc;
+    std::string exit_only;
+    int rounds = 2000;
+    std::string report = "report.md";
+};
+
 struct Command {
     std::string label;
     std::vector<std::string> argv;
@@ -47,14 +59,37 @@ struct Command {
     bool stdout_to_tag_file = false; // as a shell's "> T" does
 };
 
+// The targets compare zelpin with the commands at these places of commands().
+enum Place : std::size_t {
+    zelpin_at,
+    system_libc_at,
+    true_at,
+    nothing_musl_at,
+    nothing_system_libc_at,
+    exit_only_at,
+};
+
+// A 131,000-byte filename: near the largest single argument that Linux takes.
+constexpr std::size_t long_filename_length = 131000;
+
+std::vector<Command> commands(const Options &o, const std::string &filename)
+{
+    return {
+        {"zelpin (musl)", {o.zelpin, filename, "7", "T"}},
+        {"zelpin (static glibc)", {o.zelpin_system_libc, filename, "7", "T"}},
+        {"/bin/true", {"/bin/true"}, false},
+        {"a static musl do-nothing", {o.nothing_musl}, false},
+        {"a static glibc do-nothing", {o.nothing_system_libc}, false},
+        {"a process that only exits, by system call", {o.exit_only}, false},
+        {"/usr/bin/printf '%s %s:\\r\\n' A.TXT 7 > T", {"/usr/bin/printf", "%s %s:\r\n", filename, "7"}, true, true},
+        {"sh -c 'printf \"%s %s:\\r\\n\" \"$1\" \"$2\" > \"$3\"'",
+         {"/bin/sh", "-c", "printf \"%s %s:\\r\\n\" \"$1\" \"$2\" > \"$3\"", "sh", filename, "7", "T"}},
+    };
+}
+
 struct Sample {
     double microseconds;
     long minor_faults;
-};
-
-struct Folder {
-    std::string label;
-    fs::path path;
 };
 
 struct Outcome {
@@ -124,6 +159,11 @@ std::string file_system_name(const fs::path &path)
     }
 }
 
+struct Folder {
+    std::string label;
+    fs::path path;
+};
+
 fs::path make_folder(const fs::path &parent)
 {
     std::string pattern = (parent / "zelpin-bench-XXXXXX").string();
@@ -158,6 +198,109 @@ std::string today()
     return date;
 }
 
+std::string fixed(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+Options parse_options(int argc, char *argv[])
+{
+    Options o;
+    const std::map<std::string, std::string *> paths = {
+        {"--zelpin=", &o.zelpin},
+        {"--zelpin-system-libc=", &o.zelpin_system_libc},
+        {"--nothing-musl=", &o.nothing_musl},
+        {"--nothing-system-libc=", &o.nothing_system_libc},
+        {"--exit-only=", &o.exit_only},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const std::string name = option.substr(0, option.find('=') + 1);
+        const std::string value = option.substr(name.size());
+        if (const auto path = paths.find(name); path != paths.end())
+            *path->second = fs::absolute(value);
+        else if (name == "--rounds=")
+            o.rounds = std::stoi(value);
+        else if (name == "--report=")
+            o.report = fs::absolute(value);
+        else
+            throw std::invalid_argument("unknown option " + option);
+    }
+    for (const auto &[name, path] : paths) {
+        if (path->empty())
+            throw std::invalid_argument(name.substr(0, name.size() - 1) + " is required");
+    }
+    if (o.rounds < 1)
+        throw std::invalid_argument("--rounds must be at least 1");
+    return o;
+}
+
+// Every command that writes the tag file must write the right one before it
+// is timed, or its time means nothing.
+void check_tag_files(const std::vector<Folder> &folders, const std::vector<Command> &commands,
+                     const std::string &filename)
+{
+    for (const Folder &folder : folders) {
+        fs::current_path(folder.path);
+        for (const Command &command : commands) {
+            fs::remove("T");
+            const Outcome outcome = run(command.argv, command.stdout_to_tag_file);
+            if (outcome.status != 0)
+                throw std::runtime_error(command.label + " exited with status " + std::to_string(outcome.status));
+            std::ifstream tag("T", std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(tag)), {});
+            if (command.writes_tag_file && bytes != filename + " 7:\r\n")
+                throw std::runtime_error(command.label + " did not write the tag file");
+        }
+    }
+}
+
+// A command's samples in one folder, summed up.
+struct Summary {
+    double median;
+    double p10;
+    double p90;
+    long minor_faults;
+};
+
+// summaries[folder][command], from rounds of every command in every folder,
+// each round in a new shuffled order.
+std::vector<std::vector<Summary>> measure(const std::vector<Folder> &folders, const std::vector<Command> &commands,
+                                          int rounds)
+{
+    std::vector<std::vector<std::vector<Sample>>> samples(folders.size(),
+                                                          std::vector<std::vector<Sample>>(commands.size()));
+    std::vector<std::pair<std::size_t, std::size_t>> order;
+    for (std::size_t f = 0; f < folders.size(); ++f)
+        for (std::size_t c = 0; c < commands.size(); ++c)
+            order.emplace_back(f, c);
+    std::mt19937 random(20261220);
+    for (int round = 0; round < rounds; ++round) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (const auto &[f, c] : order) {
+            fs::current_path(folders[f].path);
+            samples[f][c].push_back(run(commands[c].argv, commands[c].stdout_to_tag_file).sample);
+        }
+    }
+
+    std::vector<std::vector<Summary>> summaries(folders.size());
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        for (const std::vector<Sample> &runs : samples[f]) {
+            std::vector<double> times;
+            std::vector<double> faults;
+            for (const Sample &s : runs) {
+                times.push_back(s.microseconds);
+                faults.push_back(static_cast<double>(s.minor_faults));
+            }
+            summaries[f].push_back({percentile(times, 0.5), percentile(times, 0.1), percentile(times, 0.9),
+                                    static_cast<long>(percentile(faults, 0.5))});
+        }
+    }
+    return summaries;
+}
+
 // Instructions that callgrind counts for one run, or nothing without valgrind.
 std::optional<long long> instructions(const std::vector<std::string> &words)
 {
@@ -175,177 +318,185 @@ std::optional<long long> instructions(const std::vector<std::string> &words)
     return std::nullopt;
 }
 
-std::string fixed(double value, int decimals)
+// The size of the program once stripped, as it is installed.
+std::uintmax_t stripped_size(const std::string &program)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    const fs::path copy = fs::temp_directory_path() / "zelpin-bench-stripped";
+    if (run({"/usr/bin/strip", "-o", copy.string(), program}, false).status != 0)
+        throw std::runtime_error("cannot strip " + program);
+    const std::uintmax_t size = fs::file_size(copy);
+    fs::remove(copy);
+    return size;
 }
 
-std::string verdict(bool met) { return met ? "met" : "missed"; }
+class Report {
+public:
+    void timings(const std::string &folder, const std::vector<Command> &commands,
+                 const std::vector<Summary> &summaries)
+    {
+        out_ << "\nTag file on " << folder << ":\n\n"
+             << "| command | median | p10 | p90 | minor faults | median / zelpin's |\n"
+             << "|---|---:|---:|---:|---:|---:|\n";
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            const Summary &s = summaries[c];
+            out_ << "| `" << commands[c].label << "` | " << fixed(s.median, 0) << " | " << fixed(s.p10, 0) << " | "
+                 << fixed(s.p90, 0) << " | " << s.minor_faults << " | "
+                 << fixed(s.median / summaries[zelpin_at].median, 2) << " |\n";
+        }
+    }
+
+    void heading(const std::string &text) { out_ << '\n' << text << "\n\n"; }
+    void line(const std::string &text) { out_ << text << '\n'; }
+
+    void target(const std::string &what, double measured, double at_most, int decimals)
+    {
+        if (!targets_started_) {
+            out_ << "\nTargets:\n\n| target | measured | |\n|---|---:|---|\n";
+            targets_started_ = true;
+        }
+        out_ << "| " << what << " | " << fixed(measured, decimals) << " | "
+             << (measured <= at_most ? "met" : "missed") << " |\n";
+    }
+
+    std::string text() const { return out_.str(); }
+
+private:
+    std::ostringstream out_;
+    bool targets_started_ = false;
+};
+
+struct Measurements {
+    std::vector<Folder> folders;
+    std::vector<Command> short_line;
+    std::vector<Command> long_line;
+    std::vector<std::vector<Summary>> summaries; // [folder][command]
+    std::vector<Summary> long_summaries;         // on tmpfs
+    std::optional<long long> zelpin_instructions;
+    std::optional<long long> system_libc_instructions;
+    std::optional<long long> true_instructions;
+    std::optional<long long> long_instructions;
+    std::uintmax_t zelpin_size = 0;
+    std::uintmax_t system_libc_size = 0;
+};
+
+// The commands with a filename of long_filename_length bytes: both builds of
+// zelpin, and the floors, given the same argument: a static musl do-nothing,
+// which leaves it unread, and a process that only exits.
+std::vector<Command> long_line_commands(const Options &options)
+{
+    const std::vector<Command> all = commands(options, std::string(long_filename_length, 'a'));
+    Command nothing = all[nothing_musl_at];
+    Command exit_only = all[exit_only_at];
+    nothing.argv.push_back(all[zelpin_at].argv[1]);
+    exit_only.argv.push_back(all[zelpin_at].argv[1]);
+    return {all[zelpin_at], all[system_libc_at], nothing, exit_only};
+}
+
+Measurements measure_all(const Options &options, const std::vector<Folder> &folders)
+{
+    Measurements m;
+    m.folders = folders;
+    m.short_line = commands(options, "A.TXT");
+    m.long_line = long_line_commands(options);
+    check_tag_files(folders, m.short_line, "A.TXT");
+    check_tag_files({folders[0]}, m.long_line, std::string(long_filename_length, 'a'));
+
+    m.summaries = measure(folders, m.short_line, options.rounds);
+    m.long_summaries = measure({folders[0]}, m.long_line, options.rounds)[0];
+
+    const fs::path start_folder = fs::current_path();
+    fs::current_path(folders[0].path);
+    m.zelpin_instructions = instructions(m.short_line[zelpin_at].argv);
+    m.system_libc_instructions = instructions(m.short_line[system_libc_at].argv);
+    m.true_instructions = instructions({"/bin/true"});
+    m.long_instructions = instructions(m.long_line[0].argv);
+    fs::remove("callgrind.log");
+    fs::current_path(start_folder);
+
+    m.zelpin_size = stripped_size(options.zelpin);
+    m.system_libc_size = stripped_size(options.zelpin_system_libc);
+    return m;
+}
+
+void report_targets(Report &report, const Measurements &m)
+{
+    const std::vector<Summary> &tmpfs = m.summaries[0];
+    const double zelpin_median = tmpfs[zelpin_at].median;
+    report.target("wall median at most 0.40 times `/bin/true`'s", zelpin_median / tmpfs[true_at].median, 0.40, 2);
+    report.target("wall median at most 1.25 times the static musl do-nothing's",
+                  zelpin_median / tmpfs[nothing_musl_at].median, 1.25, 2);
+    report.target("wall median at most 0.50 times the static glibc build's",
+                  zelpin_median / tmpfs[system_libc_at].median, 0.50, 2);
+    report.target("at most 10 minor page faults per run", static_cast<double>(tmpfs[zelpin_at].minor_faults), 10, 0);
+    report.target("at most 48 KiB stripped, in KiB", static_cast<double>(m.zelpin_size) / 1024, 48, 1);
+    report.target("with a long filename, wall median at most 0.60 times the static glibc build's",
+                  m.long_summaries[0].median / m.long_summaries[1].median, 0.60, 2);
+    if (m.zelpin_instructions && m.true_instructions && m.long_instructions) {
+        report.target("at most 0.04 times `/bin/true`'s instructions",
+                      static_cast<double>(*m.zelpin_instructions) / static_cast<double>(*m.true_instructions), 0.04,
+                      3);
+        report.target("at most 2 extra instructions per byte of filename",
+                      static_cast<double>(*m.long_instructions - *m.zelpin_instructions) /
+                          static_cast<double>(long_filename_length - std::strlen("A.TXT")),
+                      2, 3);
+    }
+}
+
+void report_instructions(Report &report, const Measurements &m)
+{
+    if (!m.zelpin_instructions || !m.system_libc_instructions || !m.true_instructions || !m.long_instructions) {
+        report.line("\nNo instruction counts: valgrind is not installed.");
+        return;
+    }
+    report.heading("Instructions, counted by callgrind:");
+    report.line("| command | instructions |\n|---|---:|");
+    report.line("| `zelpin A.TXT 7 T` (musl) | " + std::to_string(*m.zelpin_instructions) + " |");
+    report.line("| `zelpin A.TXT 7 T` (static glibc) | " + std::to_string(*m.system_libc_instructions) + " |");
+    report.line("| `/bin/true` | " + std::to_string(*m.true_instructions) + " |");
+    report.line("| `zelpin` (musl) with a filename of " + std::to_string(long_filename_length) + " bytes | " +
+                std::to_string(*m.long_instructions) + " |");
+}
+
+std::string report_of(const Options &options, const Measurements &m)
+{
+    Report report;
+    report.line("Start-up benchmark, " + today() + ", " + machine_description() + ".");
+    report.line(std::to_string(options.rounds) +
+                " runs of each command in each folder, interleaved; wall time in microseconds.");
+    for (std::size_t f = 0; f < m.folders.size(); ++f)
+        report.timings(m.folders[f].label, m.short_line, m.summaries[f]);
+    report.timings("tmpfs, with a filename of " + std::to_string(long_filename_length) + " bytes", m.long_line,
+                   m.long_summaries);
+    report.heading("Stripped sizes:");
+    report.line("| program | bytes |\n|---|---:|");
+    report.line("| zelpin (musl) | " + std::to_string(m.zelpin_size) + " |");
+    report.line("| zelpin (static glibc) | " + std::to_string(m.system_libc_size) + " |");
+    report_targets(report, m);
+    report_instructions(report, m);
+    return report.text();
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    std::string zelpin;
-    std::string nothing;
-    int rounds = 2000;
-    std::string report_path = "report.md";
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const auto value = option.substr(option.find('=') + 1);
-        if (option.rfind("--zelpin=", 0) == 0)
-            zelpin = fs::absolute(value);
-        else if (option.rfind("--nothing=", 0) == 0)
-            nothing = fs::absolute(value);
-        else if (option.rfind("--rounds=", 0) == 0)
-            rounds = std::stoi(value);
-        else if (option.rfind("--report=", 0) == 0)
-            report_path = fs::absolute(value);
-        else {
-            std::cerr << "usage: startup_bench --zelpin=PATH --nothing=PATH [--rounds=N] [--report=FILE]\n";
-            return 2;
-        }
+    try {
+        const Options options = parse_options(argc, argv);
+        const std::vector<Folder> folders = {
+            {"tmpfs (/dev/shm)", make_folder("/dev/shm")},
+            {"the working folder's file system (" + file_system_name(fs::current_path()) + ")",
+             make_folder(fs::current_path())}};
+        const Measurements measurements = measure_all(options, folders);
+        for (const Folder &folder : folders)
+            fs::remove_all(folder.path);
+
+        const std::string report = report_of(options, measurements);
+        std::cout << report;
+        std::ofstream(options.report) << report;
+        std::cout << "\nreport written to " << options.report << '\n';
+        return 0;
+    } catch (const std::exception &error) {
+        std::cerr << "startup_bench: " << error.what() << '\n';
+        return 1;
     }
-    if (zelpin.empty() || nothing.empty() || rounds < 1) {
-        std::cerr << "startup_bench: --zelpin and --nothing are required, --rounds at least 1\n";
-        return 2;
-    }
-
-    // The targets compare zelpin with the commands at these places.
-    enum : std::size_t { zelpin_at, true_at, floor_at };
-    const std::vector<Command> commands = {
-        {"zelpin A.TXT 7 T", {zelpin, "A.TXT", "7", "T"}},
-        {"/bin/true", {"/bin/true"}, false},
-        {"static do-nothing", {nothing}, false},
-        {"/usr/bin/printf '%s %s:\\r\\n' A.TXT 7 > T", {"/usr/bin/printf", "%s %s:\r\n", "A.TXT", "7"}, true, true},
-        {"sh -c 'printf \"%s %s:\\r\\n\" \"$1\" \"$2\" > \"$3\"'",
-         {"/bin/sh", "-c", "printf \"%s %s:\\r\\n\" \"$1\" \"$2\" > \"$3\"", "sh", "A.TXT", "7", "T"}},
-    };
-
-    const fs::path start_folder = fs::current_path();
-    std::vector<Folder> folders = {
-        {"tmpfs (/dev/shm)", make_folder("/dev/shm")},
-        {"the working folder's file system (" + file_system_name(start_folder) + ")", make_folder(start_folder)}};
-
-    // Every command must write the same tag file before it is timed.
-    for (const Folder &folder : folders) {
-        fs::current_path(folder.path);
-        for (const Command &command : commands) {
-            fs::remove("T");
-            const Outcome outcome = run(command.argv, command.stdout_to_tag_file);
-            if (outcome.status != 0) {
-                std::cerr << "startup_bench: " << command.label << " exited with status " << outcome.status << '\n';
-                return 1;
-            }
-            if (command.writes_tag_file) {
-                std::ifstream tag("T", std::ios::binary);
-                const std::string bytes((std::istreambuf_iterator<char>(tag)), {});
-                if (bytes != "A.TXT 7:\r\n") {
-                    std::cerr << "startup_bench: " << command.label << " did not write the tag file\n";
-                    return 1;
-                }
-            }
-        }
-    }
-
-    // samples[folder][command]
-    std::vector<std::vector<std::vector<Sample>>> samples(folders.size(),
-                                                          std::vector<std::vector<Sample>>(commands.size()));
-    std::vector<std::pair<std::size_t, std::size_t>> order;
-    for (std::size_t f = 0; f < folders.size(); ++f)
-        for (std::size_t c = 0; c < commands.size(); ++c)
-            order.emplace_back(f, c);
-    std::mt19937 random(20261220);
-    for (int round = 0; round < rounds; ++round) {
-        std::shuffle(order.begin(), order.end(), random);
-        for (const auto &[f, c] : order) {
-            fs::current_path(folders[f].path);
-            samples[f][c].push_back(run(commands[c].argv, commands[c].stdout_to_tag_file).sample);
-        }
-    }
-    fs::current_path(start_folder);
-
-    std::ostringstream report;
-    report << "Start-up benchmark, " << today() << ", " << machine_description() << ".\n"
-           << rounds << " runs of each command in each folder, interleaved; wall time in microseconds.\n";
-
-    std::vector<double> tmpfs_medians;
-    long zelpin_faults = 0;
-    for (std::size_t f = 0; f < folders.size(); ++f) {
-        report << "\nTag file on " << folders[f].label << ":\n\n"
-               << "| command | median | p10 | p90 | minor faults | median / zelpin's |\n"
-               << "|---|---:|---:|---:|---:|---:|\n";
-        std::vector<double> medians;
-        for (std::size_t c = 0; c < commands.size(); ++c) {
-            std::vector<double> times;
-            std::vector<double> faults;
-            for (const Sample &s : samples[f][c]) {
-                times.push_back(s.microseconds);
-                faults.push_back(static_cast<double>(s.minor_faults));
-            }
-            medians.push_back(percentile(times, 0.5));
-            const double median_faults = percentile(faults, 0.5);
-            if (f == 0 && c == zelpin_at)
-                zelpin_faults = static_cast<long>(median_faults);
-            report << "| `" << commands[c].label << "` | " << fixed(medians.back(), 0) << " | "
-                   << fixed(percentile(times, 0.1), 0) << " | " << fixed(percentile(times, 0.9), 0) << " | "
-                   << fixed(median_faults, 0) << " | " << fixed(medians.back() / medians[zelpin_at], 2) << " |\n";
-        }
-        if (f == 0)
-            tmpfs_medians = medians;
-    }
-
-    fs::current_path(folders[0].path);
-    const auto zelpin_instructions = instructions(commands[zelpin_at].argv);
-    const auto true_instructions = instructions({"/bin/true"});
-    std::vector<std::pair<std::size_t, std::optional<long long>>> by_length;
-    for (std::size_t length : {std::size_t{10}, std::size_t{1024}, std::size_t{64 * 1024}, std::size_t{128 * 1024 - 1}})
-        by_length.emplace_back(length, instructions({zelpin, std::string(length, 'a'), "7", "T"}));
-    fs::remove("callgrind.log");
-    fs::current_path(start_folder);
-
-    std::optional<double> per_byte;
-    if (zelpin_instructions && true_instructions) {
-        report << "\nInstructions, counted by callgrind:\n\n"
-               << "| command | instructions |\n|---|---:|\n"
-               << "| `" << commands[zelpin_at].label << "` | " << *zelpin_instructions << " |\n"
-               << "| `/bin/true` | " << *true_instructions << " |\n";
-        for (const auto &[length, count] : by_length)
-            report << "| `zelpin` with a filename of " << length << " bytes | "
-                   << (count ? std::to_string(*count) : "?") << " |\n";
-        const auto &[short_length, short_count] = by_length.front();
-        const auto &[long_length, long_count] = by_length.back();
-        if (short_count && long_count)
-            per_byte =
-                static_cast<double>(*long_count - *short_count) / static_cast<double>(long_length - short_length);
-    } else {
-        report << "\nNo instruction counts: valgrind is not installed.\n";
-    }
-
-    const double to_true = tmpfs_medians[zelpin_at] / tmpfs_medians[true_at];
-    const double to_floor = tmpfs_medians[zelpin_at] / tmpfs_medians[floor_at];
-    report << "\nTargets, with the tag file on tmpfs:\n\n| target | measured | |\n|---|---:|---|\n"
-           << "| wall median at most 0.85 times `/bin/true`'s | " << fixed(to_true, 2) << " | "
-           << verdict(to_true <= 0.85) << " |\n"
-           << "| wall median at most 1.10 times the static do-nothing's | " << fixed(to_floor, 2) << " | "
-           << verdict(to_floor <= 1.10) << " |\n"
-           << "| at most 30 minor page faults per run | " << zelpin_faults << " | " << verdict(zelpin_faults <= 30)
-           << " |\n";
-    if (zelpin_instructions && true_instructions) {
-        const double share = static_cast<double>(*zelpin_instructions) / static_cast<double>(*true_instructions);
-        report << "| at most 0.35 times `/bin/true`'s instructions | " << fixed(share, 3) << " | "
-               << verdict(share <= 0.35) << " |\n";
-    }
-    if (per_byte)
-        report << "| at most 0.1 extra instruction per byte of argument | " << fixed(*per_byte, 3) << " | "
-               << verdict(*per_byte <= 0.1) << " |\n";
-
-    std::cout << report.str();
-    std::ofstream(report_path) << report.str();
-    std::cout << "\nreport written to " << report_path << '\n';
-    for (const Folder &folder : folders)
-        fs::remove_all(folder.path);
-    return 0;
 }
