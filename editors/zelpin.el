@@ -2,16 +2,15 @@
 ;; SPDX-License-Identifier: MIT
 
 ;;; Commentary:
-;; A tag line is "FILENAME LINE_NUMBER:" and CR LF.  With this loaded, open
-;; the tag file, M-x compilation-mode, and M-g M-n jumps to the line.  The
-;; file name may hold blanks: the line number is the last field.
+;; A tag line is "FILENAME LINE_NUMBER:" and CR LF; the file name may hold
+;; blanks, since the line number is the last field.  With this in the init
+;; file, M-x compile RET cat HERE.TAG RET and M-g M-n jump to the line, and
+;; so does RET on the line of HERE.TAG visited in M-x compilation-mode.
 
 ;;; Code:
-(require 'compile)
+(with-eval-after-load 'compile
+  (add-to-list 'compilation-error-regexp-alist-alist
+               '(zelpin "^\\(.+\\) \\([0-9]+\\):\r?$" 1 2))
+  (add-to-list 'compilation-error-regexp-alist 'zelpin))
 
-(add-to-list 'compilation-error-regexp-alist-alist
-             '(zelpin "^\\(.+\\) \\([0-9]+\\):\r?$" 1 2))
-(add-to-list 'compilation-error-regexp-alist 'zelpin)
-
-(provide 'zelpin)
 ;;; zelpin.el ends here

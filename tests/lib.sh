@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the shell tests. Each test script sources this file.
 
 set -eu
