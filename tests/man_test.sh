@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The manual page passes mandoc's and groff's checks without a message, and
-# its examples fit in 78 columns. mandoc also looks for the pages that SEE
+# it fits in 78 columns, its examples too. mandoc also looks for the pages that SEE
 # ALSO names; one this machine lacks is no fault of the page.
 . "$(dirname "$0")/lib.sh"
 page=$1
@@ -12,7 +12,7 @@ out=$(printf '%s\n' "$out" | grep -v 'mandoc\.db lacks .* entry' || true)
 out=$(groff -mandoc -ww -z "$page" 2>&1) || fail "groff: $out"
 [ -z "$out" ] || fail "groff: $out"
 # Without the overstrikes that make bold and underline.
-wide=$(mandoc -Tascii -Owidth=80 "$page" 2>/dev/null | sed "s/.$(printf '\b')//g" | awk 'length > 78')
+wide=$(mandoc -Tascii "$page" 2>/dev/null | sed "s/.$(printf '\b')//g" | awk 'length > 78')
 [ -z "$wide" ] || fail "lines wider than 78 columns:
 $wide"
 echo "the manual page is clean"
