@@ -32,3 +32,21 @@ expect_tag_file() {
     (cd "$dir" && "$@" 'MY LETTER.TXT' 42 HERE.TAG) || fail "$* exited with status $?"
     printf 'MY LETTER.TXT 42:\r\n' | cmp - "$dir/HERE.TAG" || fail "$* wrote a wrong tag file"
 }
+
+# unpack_zip BUILD NAME: CPack makes NAME.zip from the build tree BUILD, which
+# is unpacked below $scratch/unpacked; $top is then its one directory, NAME.
+unpack_zip() {
+    local zip="$scratch/package/$2.zip"
+    cpack --config "$1/CPackConfig.cmake" -G ZIP -B "$scratch/package" >/dev/null
+    [ -f "$zip" ] || fail "no $zip; cpack made: $(ls "$scratch/package")"
+    mkdir "$scratch/unpacked"
+    (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
+    top="$scratch/unpacked/$2"
+}
+
+# expect_plain_manual FILE: FILE is the manual as plain text, with no
+# overstrike backspaces or terminal escapes.
+expect_plain_manual() {
+    ! grep -q "$(printf '[\b\033]')" "$1" || fail "$1 is not plain text"
+    grep -q '^EXIT STATUS' "$1" || fail "$1 does not hold the manual"
+}
