@@ -331,8 +331,7 @@ std::uintmax_t stripped_size(const std::string &program)
 
 class Report {
 public:
-    void timings(const std::string &folder, const std::vector<Command> &commands,
-                 const std::vector<Summary> &summaries)
+    void timings(const std::string &folder, const std::vector<Command> &commands, const std::vector<Summary> &summaries)
     {
         out_ << "\nTag file on " << folder << ":\n\n"
              << "| command | median | p10 | p90 | minor faults | median / zelpin's |\n"
@@ -354,8 +353,8 @@ public:
             out_ << "\nTargets:\n\n| target | measured | |\n|---|---:|---|\n";
             targets_started_ = true;
         }
-        out_ << "| " << what << " | " << fixed(measured, decimals) << " | "
-             << (measured <= at_most ? "met" : "missed") << " |\n";
+        out_ << "| " << what << " | " << fixed(measured, decimals) << " | " << (measured <= at_most ? "met" : "missed")
+             << " |\n";
     }
 
     std::string text() const { return out_.str(); }
@@ -433,8 +432,7 @@ void report_targets(Report &report, const Measurements &m)
                   m.long_summaries[0].median / m.long_summaries[1].median, 0.60, 2);
     if (m.zelpin_instructions && m.true_instructions && m.long_instructions) {
         report.target("at most 0.04 times `/bin/true`'s instructions",
-                      static_cast<double>(*m.zelpin_instructions) / static_cast<double>(*m.true_instructions), 0.04,
-                      3);
+                      static_cast<double>(*m.zelpin_instructions) / static_cast<double>(*m.true_instructions), 0.04, 3);
         report.target("at most 2 extra instructions per byte of filename",
                       static_cast<double>(*m.long_instructions - *m.zelpin_instructions) /
                           static_cast<double>(long_filename_length - std::strlen("A.TXT")),

@@ -11,18 +11,26 @@
 //   --code-page=N      with --windows: the ANSI code page that Wine gives it,
 //                      932 under a Japanese locale, 1252 under en_US
 //   --static           the program is linked statically
+//   --dos-driver=PATH  the program is a DOS program, which this DOS test
+//                      driver runs under DOSBox
+//   --dosbox=PATH      with --dos-driver: DOSBox
+//   --dosbox-conf=PATH with --dos-driver: DOSBox's configuration
 //
 // A case gives the arguments as the bytes that the program receives. A Windows
 // program receives characters: the run passes it the characters that those
 // bytes stand for in its code page, and reads the names it creates back in
 // UTF-8, as Wine makes them. Cases whose bytes mean something only in one code
 // page belong to the Windows run in that code page; the other run leaves them
-// out of its table.
+// out of its table, as the other platforms leave out the cases of Windows'
+// characters and of DOS's command tail. A DOS program receives one command tail, which the run
+// makes of the arguments, quoting them where a DOS shell would; all cases run
+// in one DOSBox launch, and DOS names come out in capitals.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <iconv.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,7 +38,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iconv.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -65,11 +72,11 @@ enum class Platform { posix, windows, dos };
 struct Config {
     std::string program;
     Platform platform = Platform::posix;
-    std::string launcher;     // Windows: Wine
-    int code_page = 0;        // Windows: 932 or 1252
+    std::string launcher; // Windows: Wine
+    int code_page = 0;    // Windows: 932 or 1252
     bool static_binary = false;
-    std::string dos_driver;   // DOS: the test driver, DRIVER.COM
-    std::string dosbox;       // DOS: DOSBox, and its configuration
+    std::string dos_driver; // DOS: the test driver, DRIVER.COM
+    std::string dosbox;     // DOS: DOSBox, and its configuration
     std::string dosbox_conf;
 };
 
@@ -157,7 +164,8 @@ std::optional<std::string> reason_to_skip(Needs needs)
         return std::nullopt;
     case Needs::file_size_limit:
         if (windows)
-            return "Windows has no file-size limit, and under Wine the limit ends Wine itself before the program starts";
+            return "Windows has no file-size limit, and under Wine the limit ends Wine itself before the program "
+                   "starts";
         if (dos)
             return "DOS has no file-size limit";
         return std::nullopt;
@@ -171,14 +179,9 @@ std::optional<std::string> reason_to_skip(Needs needs)
                    "separator";
         return std::nullopt;
     case Needs::characters:
-        if (!windows)
-            return "only a Windows program takes its arguments as characters rather than bytes";
-        return std::nullopt;
     case Needs::command_tail:
     case Needs::write_fault:
-        if (!dos)
-            return "only DOS hands a program one command tail and lets a test fail its writes at INT 21h";
-        return std::nullopt;
+        return std::nullopt; // only the runs that they belong to take them
     }
     return std::nullopt;
 }
@@ -381,8 +384,8 @@ struct Case {
     std::string err; // with '\n' line ends, as a POSIX program writes them
     Folder after;
     Needs needs = Needs::nothing;
-    rlim_t file_size_limit = 0; // with Needs::file_size_limit, in bytes
-    std::string command_tail = {}; // with Needs::command_tail: given to DOS as is, instead of args
+    rlim_t file_size_limit = 0;      // with Needs::file_size_limit, in bytes
+    std::string command_tail = {};   // with Needs::command_tail: given to DOS as is, instead of args
     DosFault fault = DosFault::none; // with Needs::write_fault
 };
 
@@ -454,9 +457,9 @@ const std::string tail_filename(122, 'F');
 const std::string shift_jis_so = "\x83\x5c";            // ソ: its second byte is '\\'
 const std::string shift_jis_hyou = "\x95\x5c";          // 表
 const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
-const std::string nihon = "\u65e5\u672c";                 // 日本, in UTF-8
-const std::string fullwidth_seven = "\uff17";            // ７
-const std::string fullwidth_reverse_solidus = "\uff3c";  // ＼, which best fit makes '\\'
+const std::string nihon = "\u65e5\u672c";               // 日本, in UTF-8
+const std::string fullwidth_seven = "\uff17";           // ７
+const std::string fullwidth_reverse_solidus = "\uff3c"; // ＼, which best fit makes '\\'
 constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms read_only_folder =
     read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
@@ -568,13 +571,30 @@ std::vector<Case> cases()
 }
 // clang-format on
 
-// The cases of this run: on Windows, those of its code page and of every one.
+// Whether a case belongs to this run. The cases of one platform's own kind of
+// argument, Windows' characters and DOS's command tail and injected faults,
+// belong to that platform's runs alone, and on Windows the cases of one code
+// page to the run in that code page.
+bool belongs_to_this_run(const Case &c)
+{
+    switch (c.needs) {
+    case Needs::characters:
+        return config.platform == Platform::windows && config.code_page == 1252;
+    case Needs::command_tail:
+    case Needs::write_fault:
+        return config.platform == Platform::dos;
+    default: {
+        const int code_page = code_page_of(c.needs);
+        return config.platform != Platform::windows || code_page == 0 || code_page == config.code_page;
+    }
+    }
+}
+
 std::vector<Case> cases_of_this_run()
 {
     std::vector<Case> ours;
     for (const Case &c : cases()) {
-        const int code_page = code_page_of(c.needs);
-        if (config.platform != Platform::windows || code_page == 0 || code_page == config.code_page)
+        if (belongs_to_this_run(c))
             ours.push_back(c);
     }
     return ours;
@@ -687,8 +707,8 @@ std::map<std::string, Result> run_under_dosbox(const std::vector<Case> &cases)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("HOME", (drive.path() / "HOME").c_str(), 1);
         const std::string mount = "mount c \"" + drive.path().string() + "\"";
-        execl("/usr/bin/timeout", "timeout", "120", config.dosbox.c_str(), "-conf", config.dosbox_conf.c_str(),
-              "-c", mount.c_str(), "-c", "c:", "-c", "DRIVER", "-c", "exit", static_cast<char *>(nullptr));
+        execl("/usr/bin/timeout", "timeout", "120", config.dosbox.c_str(), "-conf", config.dosbox_conf.c_str(), "-c",
+              mount.c_str(), "-c", "c:", "-c", "DRIVER", "-c", "exit", static_cast<char *>(nullptr));
         child_fails("exec timeout");
     }
     int wait_status = 0;

@@ -109,8 +109,8 @@ int std::fprintf(std::FILE *stream, const char *format, ...)
     // Written whole or not at all: the tag file gets no part of a line that
     // cannot be written as given. Flushed at once, since Wine's msvcrt loses
     // a failed flush at the close.
-    if (!formatted_all || ::fwrite(formatted, 1, static_cast<std::size_t>(length), stream) !=
-                              static_cast<std::size_t>(length))
+    if (!formatted_all ||
+        ::fwrite(formatted, 1, static_cast<std::size_t>(length), stream) != static_cast<std::size_t>(length))
         return -1;
     return ::fflush(stream) == 0 ? length : -1;
 }

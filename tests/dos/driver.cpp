@@ -218,8 +218,8 @@ bool run(unsigned short results)
         tail[1 + i] = record.tail[i];
     tail[1 + record.tail_length] = '\r';
     const unsigned short segment = our_segment();
-    const ExecBlock block = {0, static_cast<unsigned short>(reinterpret_cast<unsigned>(tail)), segment,
-                             0x5C, segment, 0x6C, segment};
+    const ExecBlock block = {
+        0, static_cast<unsigned short>(reinterpret_cast<unsigned>(tail)), segment, 0x5C, segment, 0x6C, segment};
     zelpin_fault = record.fault;
     const bool ran = exec("\\ZELPIN.COM", block);
     zelpin_fault = no_fault;
