@@ -164,8 +164,8 @@ std::optional<std::string> reason_to_skip(Needs needs)
         return std::nullopt;
     case Needs::file_size_limit:
         if (windows)
-            return "Windows has no file-size limit, and under Wine the limit ends Wine itself before the program "
-                   "starts";
+            return "Windows has no file-size limit, and under Wine the limit's SIGXFSZ ends the process, "
+                   "since a Windows program cannot ignore a POSIX signal";
         if (dos)
             return "DOS has no file-size limit";
         return std::nullopt;
