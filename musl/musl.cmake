@@ -39,7 +39,13 @@ function(zelpin_link_against_musl target)
         ${PROJECT_SOURCE_DIR}/musl/include ${ZELPIN_MUSL_INCLUDE_DIR} ${compiler_include_dir})
     # -nodefaultlibs drops the C++ library that g++ always adds, and the host's
     # C library: whatever would need libstdc++ (operator new, RTTI, exceptions)
-    # is then an undefined reference, not a second C library mixed in.
+    # is then an undefined reference, not a second C library mixed in. The
+    # specs start and end the program with musl's files alone: GCC's
+    # crtbeginT.o and crtend.o register exception frames and run static
+    # destructors, which a program without exceptions or static objects does
+    # not need, through function pointers that musl's static start-up leaves
+    # writable.
     target_link_options(${target} PRIVATE -static -nodefaultlibs -specs=${CMAKE_CURRENT_BINARY_DIR}/musl.specs)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/musl.specs)
     target_link_libraries(${target} PRIVATE ${ZELPIN_MUSL_LIBC} gcc)
 endfunction()
