@@ -97,7 +97,7 @@ int std::fprintf(std::FILE *stream, const char *format, ...)
     __builtin_va_start(arguments, format);
     int length = 0;
     bool written = true;
-    for (const char *at = format; *at != '\0' && written; ++at) {
+    for (const char *at = format; written && *at != '\0'; ++at) {
         if (*at != '%') {
             written = put(*stream, *at);
             ++length;

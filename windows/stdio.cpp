@@ -60,6 +60,15 @@ int to_console_code_page(const wchar_t *text, int units, char *out, int room)
     return WideCharToMultiByte(console != 0 ? console : CP_ACP, 0, text, units, out, room, nullptr, nullptr);
 }
 
+// Appends a byte of the format to the formatted text; false when it is full.
+bool put_byte(char byte, int &length)
+{
+    if (length == static_cast<int>(sizeof formatted))
+        return false;
+    formatted[length++] = byte;
+    return true;
+}
+
 // Appends one %s argument to the formatted text; false when it cannot.
 bool put_argument(const char *text, bool shown, int &length)
 {
@@ -94,16 +103,15 @@ int std::fprintf(std::FILE *stream, const char *format, ...)
     va_start(arguments, format);
     int length = 0;
     bool formatted_all = true;
-    for (const char *at = format; *at != '\0' && formatted_all; ++at) {
-        if (at[0] == '%' && at[1] == 's') {
+    for (const char *at = format; formatted_all && *at != '\0'; ++at) {
+        if (*at != '%')
+            formatted_all = put_byte(*at, length);
+        else if (*++at == 's')
             formatted_all = put_argument(va_arg(arguments, const char *), shown, length);
-            ++at;
-        } else if (length == static_cast<int>(sizeof formatted) || (at[0] == '%' && at[1] != '%')) {
-            formatted_all = false;
-        } else {
-            formatted[length++] = *at;
-            at += at[0] == '%' ? 1 : 0;
-        }
+        else if (*at == '%')
+            formatted_all = put_byte('%', length);
+        else
+            formatted_all = false; // a conversion that this fprintf does not know
     }
     va_end(arguments);
     // Written whole or not at all: the tag file gets no part of a line that
