@@ -801,7 +801,7 @@ TEST(TagFile, RandomArgumentsReachTheFileUnchanged)
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", run " << run);
         TempDir folder;
         const Outcome outcome = run_program({filename, line_number, "T"}, folder.path());
-        ASSERT_EQ(outcome.status, 0);
+        ASSERT_EQ(outcome.status, 0) << "standard error: " << outcome.err;
         ASSERT_EQ(outcome.out, "");
         ASSERT_EQ(outcome.err, "");
         ASSERT_EQ(snapshot(folder.path()), (Folder{{"T", tag_line(filename, line_number)}}));
