@@ -8,7 +8,7 @@ function(zelpin_use_dos_layer target)
         ${PROJECT_SOURCE_DIR}/dos/start.S ${PROJECT_SOURCE_DIR}/dos/crt.cpp ${PROJECT_SOURCE_DIR}/dos/stdio.cpp)
     zelpin_link_as_com(${target})
     target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/dos/include)
-    set_target_properties(${target} PROPERTIES OUTPUT_NAME ZELPIN SUFFIX .COM)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ZELPIN)
 endfunction()
 
 # Links the target as a flat .COM image; its start-up is the caller's.
