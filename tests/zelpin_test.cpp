@@ -278,9 +278,9 @@ std::string drain(int pipe_end)
     _exit(127);
 }
 
-// Runs the program in cwd with exactly these arguments after its name, with
-// standard input empty and standard output and error caught in files.
-Outcome run_program(const std::vector<std::string> &args, const fs::path &cwd, const RunOptions &options = {})
+// Runs the program once in cwd with exactly these arguments after its name,
+// with standard input empty and standard output and error caught in pipes.
+Outcome start_program(const std::vector<std::string> &args, const fs::path &cwd, const RunOptions &options)
 {
     const Config &c = config;
     if (c.program.empty())
@@ -356,6 +356,27 @@ Outcome run_program(const std::vector<std::string> &args, const fs::path &cwd, c
     outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
     outcome.out = drain(out_pipe[0]);
     outcome.err = drain(err_pipe[0]);
+    return outcome;
+}
+
+// Under Wine, now and then one start of the program ends at once with status
+// 1 and no output at all, the program not run: seen here about once in two
+// thousand starts, under either code page. The program itself never ends with
+// status 1 but with its usage text.
+bool wine_did_not_start(const Outcome &outcome)
+{
+    return !config.launcher.empty() && outcome.status == 1 && outcome.out.empty() && outcome.err.empty();
+}
+
+// Runs the program as start_program does; a start that Wine did not make is
+// made again, twice at most, and said so.
+Outcome run_program(const std::vector<std::string> &args, const fs::path &cwd, const RunOptions &options = {})
+{
+    Outcome outcome = start_program(args, cwd, options);
+    for (int again = 0; again < 2 && wine_did_not_start(outcome); ++again) {
+        std::fprintf(stderr, "zelpin_test: Wine did not start the program; starting it again\n");
+        outcome = start_program(args, cwd, options);
+    }
     return outcome;
 }
 
