@@ -47,6 +47,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -444,29 +445,30 @@ std::string in_upper_case(std::string name)
     return name;
 }
 
+// The case with every name of a file that it makes or finds as this run sees
+// the name.
+template <typename Rename> Case with_file_names(Case c, Rename rename)
+{
+    for (Entry &entry : c.before)
+        entry.path = rename(entry.path);
+    Folder after;
+    for (const auto &[path, content] : c.after)
+        after[rename(path)] = content;
+    c.after = after;
+    return c;
+}
+
 // A case as this run gives it to the program and finds its files.
 Case as_run_here(Case c)
 {
-    if (config.platform == Platform::dos) {
-        for (Entry &entry : c.before)
-            entry.path = in_upper_case(entry.path);
-        Folder after;
-        for (const auto &[path, content] : c.after)
-            after[in_upper_case(path)] = content;
-        c.after = after;
-        return c;
-    }
+    if (config.platform == Platform::dos)
+        return with_file_names(std::move(c), in_upper_case);
     if (config.platform != Platform::windows || c.needs == Needs::characters)
         return c;
+    const auto in_code_page = [](const std::string &bytes) { return in_utf8(bytes, config.code_page); };
     for (std::string &arg : c.args)
-        arg = in_utf8(arg, config.code_page);
-    for (Entry &entry : c.before)
-        entry.path = in_utf8(entry.path, config.code_page);
-    Folder after;
-    for (const auto &[path, content] : c.after)
-        after[in_utf8(path, config.code_page)] = content;
-    c.after = after;
-    return c;
+        arg = in_code_page(arg);
+    return with_file_names(std::move(c), in_code_page);
 }
 
 // Far longer than any stream buffer, and still within the 32767 characters of a
