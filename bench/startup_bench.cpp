@@ -398,7 +398,7 @@ Measurements measure_all(const Options &options, const std::vector<Folder> &fold
     m.short_line = commands(options, "A.TXT");
     m.long_line = long_line_commands(options);
     check_tag_files(folders, m.short_line, "A.TXT");
-    check_tag_files({folders[0]}, m.long_line, std::string(long_filename_length, 'a'));
+    check_tag_files({folders[0]}, m.long_line, m.long_line[0].argv[1]);
 
     m.summaries = measure(folders, m.short_line, options.rounds);
     m.long_summaries = measure({folders[0]}, m.long_line, options.rounds)[0];
