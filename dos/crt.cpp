@@ -41,7 +41,6 @@ char *text_end = text;
 char *program_path()
 {
     const unsigned short environment = in_psp<unsigned short>(psp_environment_segment);
-    char *path = text_end;
     if (environment == 0)
         return nullptr;
     unsigned at = 0;
@@ -50,6 +49,7 @@ char *program_path()
             return nullptr;
     }
     at += 4;
+    char *path = text_end;
     for (int i = 0; i < path_room && far_byte(environment, at) != 0; ++i, ++at)
         *text_end++ = static_cast<char>(far_byte(environment, at));
     *text_end++ = '\0';
