@@ -1,59 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The stdio of the DOS build: see include/cstdio.
+// The stdio of the DOS build: see include/cstdio. The buffering is stream.cpp's.
 
 #include <cstdio>
 
 #include "int21.h"
+#include "stream.h"
 
 struct std::FILE {
     bool open;
-    bool text;       // "\n" goes out as CR LF
-    bool unbuffered; // flushed at the end of every call, as standard error is
-    bool failed;
-    unsigned short handle;
-    unsigned short count;
-    char buffer[512];
+    dos::Stream stream;
 };
 
 namespace {
 
 constexpr unsigned short standard_error_handle = 2;
 constexpr int most_open_files = 4;
+constexpr unsigned short buffer_room = 512;
 
-std::FILE standard_error = {true, true, true, false, standard_error_handle, 0, {}};
+char standard_error_buffer[buffer_room];
+std::FILE standard_error = {
+    true, {dos::write, standard_error_handle, true, true, false, 0, standard_error_buffer, buffer_room}};
 std::FILE files[most_open_files];
-
-// A write that moves fewer bytes than asked is a failed write: that is how
-// DOS tells of a full disk.
-bool flush(std::FILE &stream)
-{
-    if (stream.count == 0)
-        return !stream.failed;
-    unsigned short written = 0;
-    if (!dos::write(stream.handle, stream.buffer, stream.count, written) || written != stream.count)
-        stream.failed = true;
-    stream.count = 0;
-    return !stream.failed;
-}
-
-bool put(std::FILE &stream, char byte)
-{
-    if (byte == '\n' && stream.text && !put(stream, '\r'))
-        return false;
-    if (stream.count == sizeof stream.buffer && !flush(stream))
-        return false;
-    stream.buffer[stream.count++] = byte;
-    return true;
-}
-
-bool put(std::FILE &stream, const char *text, int &length)
-{
-    for (; *text != '\0'; ++text, ++length) {
-        if (!put(stream, *text))
-            return false;
-    }
-    return true;
-}
+char buffers[most_open_files][buffer_room];
 
 bool equal(const char *a, const char *b)
 {
@@ -70,7 +38,7 @@ void zelpin_dos_flush_streams()
 {
     for (std::FILE &file : files) {
         if (file.open)
-            (void)flush(file);
+            (void)dos::flush(file.stream);
     }
 }
 
@@ -79,47 +47,31 @@ std::FILE *std::fopen(const char *name, const char *mode)
     const bool text = equal(mode, "w");
     if (!text && !equal(mode, "wb"))
         return nullptr;
-    for (std::FILE &file : files) {
-        if (file.open)
+    for (int i = 0; i < most_open_files; ++i) {
+        if (files[i].open)
             continue;
         unsigned short handle = 0;
         if (!dos::create(name, handle))
             return nullptr;
-        file = {true, text, false, false, handle, 0, {}};
-        return &file;
+        files[i] = {true, {dos::write, handle, text, false, false, 0, buffers[i], buffer_room}};
+        return &files[i];
     }
     return nullptr;
 }
 
-int std::fprintf(std::FILE *stream, const char *format, ...)
+int std::fprintf(std::FILE *file, const char *format, ...)
 {
     __builtin_va_list arguments;
     __builtin_va_start(arguments, format);
-    int length = 0;
-    bool written = true;
-    for (const char *at = format; written && *at != '\0'; ++at) {
-        if (*at != '%') {
-            written = put(*stream, *at);
-            ++length;
-        } else if (*++at == 's') {
-            written = put(*stream, __builtin_va_arg(arguments, const char *), length);
-        } else if (*at == '%') {
-            written = put(*stream, '%');
-            ++length;
-        } else {
-            written = false; // a conversion that this stdio does not know
-        }
-    }
+    const int length = dos::print(file->stream, format, arguments);
     __builtin_va_end(arguments);
-    if (written && stream->unbuffered)
-        written = flush(*stream);
-    return written ? length : -1;
+    return length;
 }
 
-int std::fclose(std::FILE *stream)
+int std::fclose(std::FILE *file)
 {
-    const bool flushed = flush(*stream);
-    const bool closed = dos::close(stream->handle);
-    stream->open = false;
+    const bool flushed = dos::flush(file->stream);
+    const bool closed = dos::close(file->stream.handle);
+    file->open = false;
     return flushed && closed ? 0 : -1;
 }
