@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The formatted write of the Windows build's fprintf: the whole line in the
+// stream's code page, or nothing at all. Plain code, with the code page's
+// conversion and the write handed in, which needs no Windows, so that the
+// host can test it too.
+#ifndef ZELPIN_WINDOWS_FORMAT
+#define ZELPIN_WINDOWS_FORMAT
+
+#include <cstdarg>
+
+namespace windows {
+
+// Where the formatted text goes.
+struct Output {
+    // Puts `count` UTF-16 units into `out` in the stream's code page, with
+    // room for `room` bytes. Returns how many bytes it put, or 0 or less when
+    // it cannot put them all.
+    int (*convert)(const char16_t *units, int count, char *out, int room);
+    // Writes all of `text` to `stream`, or returns false.
+    bool (*write)(void *stream, const char *text, int length);
+    void *stream;
+};
+
+// The room that formatting works in, which the caller owns: one argument's
+// UTF-16 units at a time, and the whole formatted text.
+struct FormatRoom {
+    char16_t *units;
+    int unit_room;
+    char *text;
+    int text_room;
+};
+
+// fprintf's work: the format's bytes, with a WTF-8 string in the stream's
+// code page for each %s and a percent sign for each %%, written in one piece.
+// Returns the number of bytes written, or -1 when the format holds another
+// conversion, an argument cannot be converted, or the text does not fit in
+// the room: then nothing is written.
+int formatted_write(const Output &output, const FormatRoom &room, const char *format, std::va_list arguments);
+
+} // namespace windows
+
+#endif
