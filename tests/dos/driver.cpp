@@ -6,6 +6,11 @@
 // program's own files fails, the way a full disk makes it fail. What it saw
 // goes to RESULTS.BIN, for the host to check.
 //
+// Real DOS promises a program neither zeroed memory nor ESP's high half
+// zero, as DOSBox gives it: so before each case the driver fills the free
+// memory that the program will be loaded into with 0xAA, and starts the
+// program with ESP's high half set.
+//
 // CASES.BIN holds a record per case (see Record); RESULTS.BIN gets three bytes
 // per case: 1 when the program ran, its exit status, and DOS's termination
 // type. The standard streams go to \STREAMS\<case>.1 and \STREAMS\<case>.2.
@@ -126,6 +131,7 @@ bool exec(const char *path, const ExecBlock &block)
         movw    %%ss, %%cs:zelpin_saved_ss
         movl    %%esp, %%cs:zelpin_saved_esp
         movw    $0x4B00, %%ax
+        orl     $0x5A5A0000, %%esp
         int     $0x21
         movw    %%cs:zelpin_saved_ss, %%ss
         movl    %%cs:zelpin_saved_esp, %%esp
@@ -138,6 +144,34 @@ bool exec(const char *path, const ExecBlock &block)
                  : "d"(path), "b"(&block)
                  : "memory", "cc");
     return zelpin_exec_failed == 0;
+}
+
+// Fills the largest free block, which EXEC gives the program next, with
+// 0xAA: function 48h, asked for 0xFFFF paragraphs, fails and says how many
+// the block holds; then it is allocated, filled and freed (49h).
+bool dirty_free_memory()
+{
+    unsigned function = 0x4800;
+    unsigned short largest = 0xFFFF;
+    asm volatile("int $0x21" : "+a"(function), "+b"(largest) : : "cc", "memory");
+    unsigned short block = 0;
+    if (!call(0x4800, largest, 0, nullptr, block))
+        return false;
+    constexpr unsigned chunk = 0x800; // paragraphs: 32 KiB, within CX
+    for (unsigned done = 0; done < largest; done += chunk) {
+        unsigned bytes = 16 * (largest - done < chunk ? largest - done : chunk);
+        asm volatile("pushw %%es\n\tmovw %w1, %%es\n\txorl %%edi, %%edi\n\tcld\n\trep stosb\n\tpopw %%es"
+                     : "+c"(bytes)
+                     : "r"(block + done), "a"(0xAAU)
+                     : "edi", "memory", "cc");
+    }
+    function = 0x4900;
+    bool failed = false;
+    asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
+                 : "=@ccc"(failed), "+a"(function)
+                 : "r"(static_cast<unsigned>(block))
+                 : "memory");
+    return !failed;
 }
 
 // Functions 35h and 25h: take over INT 21h, or give it back.
@@ -220,6 +254,8 @@ bool run(unsigned short results)
     const unsigned short segment = our_segment();
     const ExecBlock block = {
         0, static_cast<unsigned short>(reinterpret_cast<unsigned>(tail)), segment, 0x5C, segment, 0x6C, segment};
+    if (!dirty_free_memory())
+        return false;
     zelpin_fault = record.fault;
     const bool ran = exec("\\ZELPIN.COM", block);
     zelpin_fault = no_fault;
