@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+// The Windows layer's logic on the host: WTF-8 at the boundaries of UTF-8's
+// forms and with lone surrogates, and the formatted write, whole or nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "format.h"
+#include "wtf8.h"
+
+namespace {
+
+std::string wtf8(const std::u16string &units)
+{
+    std::string bytes(3 * units.size() + 1, '#');
+    char *end = windows::put_wtf8(units.data(), static_cast<int>(units.size()), bytes.data());
+    EXPECT_EQ(bytes.back(), '#') << "more than three bytes a unit";
+    return std::string(bytes.data(), end);
+}
+
+std::u16string utf16(const std::string &bytes, int room)
+{
+    std::u16string units(static_cast<std::size_t>(room) + 1, u'#');
+    const int count = windows::get_utf16(bytes.data(), static_cast<int>(bytes.size()), units.data(), room);
+    EXPECT_EQ(units.back(), u'#') << "more than its room";
+    if (count < 0)
+        return u"failed";
+    EXPECT_EQ(units[static_cast<std::size_t>(count)], u'\0');
+    return units.substr(0, static_cast<std::size_t>(count));
+}
+
+struct Wtf8Case {
+    const char *name;
+    std::u16string units;
+    std::string bytes; // UTF-8's, and the three bytes of a lone surrogate
+};
+
+const Wtf8Case wtf8_cases[] = {
+    {"Empty", u"", ""},
+    {"LastOfOneByte", u"\u007F", "\x7F"},
+    {"FirstOfTwoBytes", u"\u0080", "\xC2\x80"},
+    {"LastOfTwoBytes", u"\u07FF", "\xDF\xBF"},
+    {"FirstOfThreeBytes", u"\u0800", "\xE0\xA0\x80"},
+    {"ReplacementCharacter", u"\uFFFD", "\xEF\xBF\xBD"},
+    {"FirstOfFourBytes", u"\U00010000", "\xF0\x90\x80\x80"},
+    {"Emoji", u"\U0001F600", "\xF0\x9F\x98\x80"},
+    {"LastCodePoint", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+    {"LoneHighSurrogate", {0xD800}, "\xED\xA0\x80"},
+    {"LoneLowSurrogate", {0xDFFF}, "\xED\xBF\xBF"},
+    {"HighSurrogateBeforeLetter",
+     {0xDBFF, u'A'},
+     "\xED\xAF\xBF"
+     "A"},
+    {"TwoHighSurrogates", {0xD800, 0xD800}, "\xED\xA0\x80\xED\xA0\x80"},
+    {"LowBeforeHighSurrogate", {0xDC00, 0xD800}, "\xED\xB0\x80\xED\xA0\x80"},
+    {"ShiftJisFilename", u"\u8868.TXT", "\xE8\xA1\xA8.TXT"},
+};
+
+class Wtf8 : public testing::TestWithParam<Wtf8Case> {};
+
+TEST_P(Wtf8, EncodesAndComesBack)
+{
+    const Wtf8Case &c = GetParam();
+    EXPECT_EQ(wtf8(c.units), c.bytes);
+    const int units = static_cast<int>(c.units.size());
+    EXPECT_EQ(utf16(c.bytes, units + 1), c.units);
+    EXPECT_EQ(utf16(c.bytes, units), u"failed") << "no room for the NUL";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, Wtf8, testing::ValuesIn(wtf8_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A code page of the test's own, which carries only the units below 0x100, a
+// byte each, and fails as WideCharToMultiByte does: when the text is empty or
+// does not fit, or holds a unit it cannot carry.
+int latin1(const char16_t *units, int count, char *out, int room)
+{
+    if (count == 0 || count > room)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        if (units[i] > 0xFF)
+            return 0;
+        out[i] = static_cast<char>(units[i]);
+    }
+    return count;
+}
+
+struct Written {
+    std::string text;
+    int writes = 0;
+    bool fails = false;
+};
+
+bool write(void *stream, const char *text, int length)
+{
+    auto &written = *static_cast<Written *>(stream);
+    ++written.writes;
+    written.text.append(text, static_cast<std::size_t>(length));
+    return !written.fails;
+}
+
+struct FormatCase {
+    const char *name;
+    const char *format;
+    std::string first, second; // WTF-8
+    int text_room;
+    bool write_fails;
+    int length; // -1: nothing is to be written
+    std::string line;
+};
+
+const FormatCase format_cases[] = {
+    {"TagLine", "%s %s:\r\n", "A.TXT", "7", 100, false, 10, "A.TXT 7:\r\n"},
+    {"CodePageBytes", "%s %s:\r\n", "\xC3\xA9", "7", 100, false, 6, "\xE9 7:\r\n"},
+    {"EmptyArgumentsNeedNoConversion", "%s %s:\r\n", "", "", 100, false, 4, " :\r\n"},
+    {"Percent", "100%% %s", "A", "", 100, false, 6, "100% A"},
+    {"ExactlyFits", "%s %s:\r\n", "A.TXT", "7", 10, false, 10, "A.TXT 7:\r\n"},
+    {"OneByteShort", "%s %s:\r\n", "A.TXT", "7", 9, false, -1, ""},
+    {"ArgumentOneByteShort", "%s", "A.TXT", "", 4, false, -1, ""},
+    {"CharacterTheCodePageLacks", "%s %s:\r\n", "A\xE2\x82\xAC", "7", 100, false, -1, ""},
+    {"LoneSurrogate", "%s %s:\r\n", "\xED\xA0\x80", "7", 100, false, -1, ""},
+    {"UnknownConversion", "%s %d", "A", "", 100, false, -1, ""},
+    {"FormatEndsInPercent", "%s %", "A", "", 100, false, -1, ""},
+    {"WriteFails", "%s %s:\r\n", "A.TXT", "7", 100, true, -1, "A.TXT 7:\r\n"},
+};
+
+int formatted_write(const windows::Output &output, const windows::FormatRoom &room, const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = windows::formatted_write(output, room, format, arguments);
+    va_end(arguments);
+    return length;
+}
+
+class FormattedWrite : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormattedWrite, WritesTheWholeLineOrNothing)
+{
+    const FormatCase &c = GetParam();
+    std::vector<char16_t> units(16);
+    std::vector<char> text(static_cast<std::size_t>(c.text_room) + 1, '#');
+    Written written;
+    written.fails = c.write_fails;
+    const windows::FormatRoom room = {units.data(), static_cast<int>(units.size()), text.data(), c.text_room};
+    const windows::Output output = {latin1, write, &written};
+    EXPECT_EQ(formatted_write(output, room, c.format, c.first.c_str(), c.second.c_str()), c.length);
+    EXPECT_EQ(written.text, c.line);
+    EXPECT_EQ(written.writes, c.line.empty() ? 0 : 1);
+    EXPECT_EQ(text.back(), '#') << "more than its room";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FormattedWrite, testing::ValuesIn(format_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
