@@ -7,6 +7,8 @@
 # package differs, the test shows where its bytes part. The release is built
 # with --skip-tables: each platform's tests run in their own workflows.
 . "$(dirname "$0")/lib.sh"
+require_tool git git
+require_tool fakeroot fakeroot
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
 
