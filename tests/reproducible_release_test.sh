@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The release of one commit is the same bytes wherever and however it is made:
 # tools/release runs on two clones of the checked-out commit, in folders of
-# different path lengths, under umask 022 and 077, the second as user nobody
+# different path lengths (and so are their builds), under umask 022 and 077, the second as user nobody
 # where this test runs as root, and the two SHA256SUMS must be equal. Where a
 # package differs, the test shows where its bytes part. The release is built
 # with --skip-tables: each platform's tests run in their own workflows.
@@ -33,9 +33,11 @@ as_another_user() {
     fi
 }
 
-# release FOLDER [RUNNER]: tools/release in the clone FOLDER, its output in FOLDER.log.
+# release FOLDER [RUNNER]: tools/release in the clone FOLDER, its output in
+# FOLDER.log, its builds in FOLDER-tmp.
 release() {
-    ${2:-} "$1/tools/release" --skip-tables >"$1.log" 2>&1 || fail "tools/release in $1 failed:
+    mkdir "$1-tmp"
+    TMPDIR=$1-tmp ${2:-} "$1/tools/release" --skip-tables >"$1.log" 2>&1 || fail "tools/release in $1 failed:
 $(tail -n 30 "$1.log")"
 }
 
