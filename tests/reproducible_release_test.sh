@@ -1,11 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The release of one commit is the same bytes wherever and however it is made:
-# tools/release runs on two clones of the checked-out commit, in folders of
-# different path lengths (and so are their builds), under umask 022 and 077, the second as user nobody
-# where this test runs as root, and the two SHA256SUMS must be equal. Where a
-# package differs, the test shows where its bytes part. The release is built
-# with --skip-tables: each platform's tests run in their own workflows.
+# tools/release runs on two clones of the checked-out commit, which it builds
+# in folders of different path lengths, under umask 022 and 077, the second
+# as user nobody where this test runs as root, and the two SHA256SUMS must be
+# equal. Where a package differs, the test shows where its bytes part. The
+# release is built with --skip-tables: each platform's tests run in their own
+# workflows.
 . "$(dirname "$0")/lib.sh"
 require_tool git git
 require_tool fakeroot fakeroot
