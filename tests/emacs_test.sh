@@ -5,8 +5,8 @@
 # cannot install it: M-x zelpin-find-tag, M-x compile's next-error and RET in
 # a tag file visited in compilation-mode each land on the tag's file and line,
 # for every tag line of the editors' cases, with a Shift JIS name read as
-# cp932. zelpin-find-tag takes a tag line that ends in CR LF, LF or nothing,
-# and a tag file in another directory.
+# cp932. zelpin-find-tag asks for HERE.TAG by default, and takes a tag line
+# that ends in CR LF, LF or nothing, and a tag file in another directory.
 # The package byte-compiles without a warning, and checkdoc and package-lint
 # find nothing in it. Exits 77, a skip, when Emacs or package-lint is missing.
 . "$(dirname "$0")/lib.sh"
@@ -35,6 +35,7 @@ from_readme="(with-eval-after-load 'compile
 # The ways to jump. Compilation mode reads the tag file as text, so for a
 # Shift JIS name it is read as cp932, as C-x RET c cp932 RET would.
 find_tag='(zelpin-find-tag "HERE.TAG")'
+ask='(call-interactively (function zelpin-find-tag))'
 compile='(let ((coding-system-for-read tag-coding))
            (compile "cat HERE.TAG")
            (while (get-buffer-process "*compilation*") (accept-process-output nil 0.05))
@@ -53,10 +54,12 @@ report='(with-current-buffer (window-buffer (selected-window))
                                   (buffer-substring (line-beginning-position) (line-end-position)))
                           nil (expand-file-name "landed" case-directory))))'
 
-# lands SETUP JUMP: Emacs, set up and told to jump, lands on the case's line.
+# lands SETUP JUMP [ANSWER]: Emacs, set up and told to jump, lands on the
+# case's line; batch Emacs reads the ANSWER to a question from its input.
 lands() {
     rm -f landed
-    emacs --batch -Q --eval "$coding" --eval "$1" --eval "$2" --eval "$report" </dev/null 2>emacs.log ||
+    printf '%s\n' "${3:-}" |
+        emacs --batch -Q --eval "$coding" --eval "$1" --eval "$2" --eval "$report" >/dev/null 2>emacs.log ||
         fail "emacs exited with status $?: $(cat emacs.log)"
     [ "$(cat landed)" = "$(printf '%s\n%s\n%s' "$name_in_utf8" "$line" "$line")" ] ||
         fail "$1 $2 with $name_in_utf8 landed on $(cat landed)"
@@ -73,6 +76,7 @@ while read -r line name; do
 
     for setup in "$from_site_lisp" "$from_package"; do
         lands "$setup" "$find_tag"
+        lands "$setup" "$ask" ''
         lands "$setup" "$compile"
         lands "$setup" "$visit"
     done
@@ -87,7 +91,7 @@ while read -r line name; do
     # A relative name in the tag line is taken from the tag file's directory.
     case_directory=${PWD##*/}
     (cd .. && name_in_utf8="$case_directory/$name_in_utf8" &&
-        lands "$from_site_lisp" "(zelpin-find-tag \"$case_directory/HERE.TAG\")")
+        lands "$from_site_lisp" "$ask" "$case_directory/HERE.TAG")
 done <<EOF
 $(editor_cases)
 EOF

@@ -22,8 +22,8 @@ command -v "$editor" >/dev/null ||
     { echo "skipped: no $editor on this machine; Debian's $debian_package has it"; exit 77; }
 
 install_tree "$build"
-# Debian's Vim has /usr/share/vim/vimfiles in its runtime path; the first
-# option puts the installed tree's there.
+# Debian's Vim has /usr/share/vim/vimfiles in its runtime path without a
+# setting; the installed tree's takes its place.
 runtime_path="set rtp^=$prefix/share/vim/vimfiles"
 efm='set errorformat=%f\ %l:%.%#'
 # Where the editor has landed, once it has started: the -c commands run

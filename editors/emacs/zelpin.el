@@ -83,9 +83,11 @@ in the current directory.  A relative file name in the tag line is taken
 from TAG-FILE's directory.  The tag line may end in CR LF, in LF or in
 nothing."
   (interactive
-   (list (read-file-name (format "Tag file (default %s): "
-                                 zelpin-default-tag-file)
-                         nil zelpin-default-tag-file t)))
+   (let ((answer (read-file-name (format "Tag file (default %s): "
+                                         zelpin-default-tag-file)
+                                 nil zelpin-default-tag-file t)))
+     ;; Without a directory put in the minibuffer, RET answers nothing.
+     (list (if (equal answer "") zelpin-default-tag-file answer))))
   (let* ((tag-file (expand-file-name tag-file))
          (tag (zelpin--read-tag-line tag-file)))
     (find-file (expand-file-name (car tag) (file-name-directory tag-file)))
