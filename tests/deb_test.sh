@@ -34,7 +34,7 @@ gzip -t "$scratch/root/usr/share/man/man1/zelpin.1.gz" || fail "the manual page 
 gzip -t "$scratch/root/usr/share/doc/zelpin/changelog.gz" || fail "the changelog is not gzipped"
 expect_tag_file "$scratch/root/usr/bin/zelpin"
 
-command -v lintian >/dev/null || { echo "skipped: no lintian on this machine"; exit 77; }
+require_tool lintian lintian
 # lintian refuses to run as root unless told that it may.
 report=$(lintian --allow-root -E --pedantic "$deb" 2>&1) || true
 complaints=$(printf '%s\n' "$report" | grep -E '^[EW]: ' || true)

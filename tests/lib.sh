@@ -8,6 +8,15 @@ fail() {
     exit 1
 }
 
+# require_tool COMMAND PACKAGE: skips the test, with CTest's status 77, where
+# COMMAND is missing, naming the Debian package that has it.
+require_tool() {
+    command -v "$1" >/dev/null || {
+        echo "skipped: no $1 on this machine; install Debian's $2"
+        exit 77
+    }
+}
+
 # A fresh scratch folder, removed when the script exits.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelpin-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
