@@ -12,7 +12,7 @@ if exists("current_compiler")
 endif
 let current_compiler = "zelpin"
 
-" Vim before 6.3 had no :CompilerSet.
+" An older Vim has no :CompilerSet, and sets a compiler's options locally.
 if exists(":CompilerSet") != 2
   command -nargs=* CompilerSet setlocal <args>
 endif
