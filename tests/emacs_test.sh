@@ -13,8 +13,7 @@
 . "$(dirname "$0")/editor_cases.sh"
 build=$1
 
-command -v emacs >/dev/null ||
-    { echo "skipped: no emacs on this machine; Debian's emacs-nox has it"; exit 77; }
+require_tool emacs emacs-nox
 
 install_tree "$build"
 site_lisp="$prefix/share/emacs/site-lisp/zelpin"

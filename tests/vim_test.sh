@@ -18,8 +18,7 @@ vim) debian_package=vim ;;
 nvim) debian_package=neovim ;;
 *) fail "no such editor: $editor" ;;
 esac
-command -v "$editor" >/dev/null ||
-    { echo "skipped: no $editor on this machine; Debian's $debian_package has it"; exit 77; }
+require_tool "$editor" "$debian_package"
 
 install_tree "$build"
 # Debian's Vim has /usr/share/vim/vimfiles in its runtime path without a
