@@ -38,7 +38,8 @@ program="$build/zelpin"
 architecture=$(debian_architecture "$program")
 deb="$scratch/package/zelpin_1.0_$architecture.deb"
 [ -f "$deb" ] || fail "no $deb for the $architecture program; cpack made: $(ls "$scratch/package")"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ] || fail "the $architecture program's package says Architecture: $(dpkg-deb -f "$deb" Architecture)"
+named=$(dpkg-deb -f "$deb" Architecture)
+[ "$named" = "$architecture" ] || fail "the $architecture program's package says Architecture: $named"
 
 for field in Package Version Architecture Maintainer Section Priority Description; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"

@@ -44,7 +44,9 @@ $(tail -n 30 "$1.log")"
 
 # show_difference FILE OTHER: the first bytes where two packages part.
 show_difference() {
-    echo "$(basename "$1") differs: $(cmp -l "$1" "$2" 2>/dev/null | wc -l) bytes, and sizes $(stat -c %s "$1") and $(stat -c %s "$2"); the first differences (offset from 1, octal bytes):"
+    echo "$(basename "$1") differs in $(cmp -l "$1" "$2" 2>/dev/null | wc -l) bytes," \
+        "and its sizes are $(stat -c %s "$1") and $(stat -c %s "$2"); the first differences" \
+        "(offset from 1, octal bytes):"
     cmp -l "$1" "$2" 2>&1 | head -n 8
     first=$(cmp "$1" "$2" | sed -n 's/.* byte \([0-9]*\),.*/\1/p')
     start=$(((first - 1) / 16 * 16))
