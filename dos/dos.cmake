@@ -10,7 +10,8 @@ function(zelpin_use_dos_layer target)
         ${PROJECT_SOURCE_DIR}/dos/start.S ${PROJECT_SOURCE_DIR}/dos/crt.cpp ${PROJECT_SOURCE_DIR}/dos/stdio.cpp)
     target_link_libraries(${target} PRIVATE zelpin_dos_logic)
     zelpin_link_as_com(${target})
-    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/dos/include)
+    target_include_directories(${target} BEFORE PRIVATE
+        ${PROJECT_SOURCE_DIR}/dos/include ${PROJECT_SOURCE_DIR}/no-signals/include)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ZELPIN)
 endfunction()
 

@@ -36,12 +36,7 @@ enum ExitStatus : int {
 // With a file-size limit below the tag line the kernel would end the program
 // with SIGXFSZ at the write, before it could say so. Ignored, the signal lets
 // the write fail with EFBIG, and that is reported as every failed write is.
-void let_file_size_limit_fail_the_write()
-{
-#ifdef SIGXFSZ
-    (void)std::signal(SIGXFSZ, SIG_IGN);
-#endif
-}
+void let_file_size_limit_fail_the_write() { (void)std::signal(SIGXFSZ, SIG_IGN); }
 
 } // namespace
 

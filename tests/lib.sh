@@ -8,6 +8,15 @@ fail() {
     exit 1
 }
 
+# require_tool COMMAND PACKAGE: skips the test, with CTest's status 77, where
+# COMMAND is missing, naming the Debian package that has it.
+require_tool() {
+    command -v "$1" >/dev/null || {
+        echo "skipped: no $1 on this machine; install Debian's $2"
+        exit 77
+    }
+}
+
 # A fresh scratch folder, removed when the script exits.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelpin-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -49,4 +58,11 @@ unpack_zip() {
 expect_plain_manual() {
     ! grep -q "$(printf '[\b\033]')" "$1" || fail "$1 is not plain text"
     grep -q '^EXIT STATUS' "$1" || fail "$1 does not hold the manual"
+}
+
+# install_tree BUILD: cmake --install lays out BUILD below $prefix, a scratch
+# directory, as it would below /usr.
+install_tree() {
+    prefix="$scratch/prefix"
+    cmake --install "$1" --prefix "$prefix" >/dev/null
 }

@@ -1,13 +1,20 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The manual page passes mandoc's and groff's checks without a message, and
-# it fits in 78 columns, its examples too. mandoc also looks for the pages that SEE
-# ALSO names; one this machine lacks is no fault of the page.
+# it fits in 78 columns, its examples too. Whether the pages that SEE ALSO
+# names are installed on this machine is no matter of this page, so mandoc's
+# messages about those alone are left out. Exits 77, a skip, when mandoc or
+# groff is missing.
 . "$(dirname "$0")/lib.sh"
 page=$1
 
-out=$(mandoc -Tlint -Wall "$page" 2>&1) || fail "mandoc -Tlint: $out"
-out=$(printf '%s\n' "$out" | grep -v 'mandoc\.db lacks .* entry' || true)
+require_tool mandoc mandoc
+require_tool groff groff-base
+
+# mandoc ends with status 1 for a missing cross-reference as for any other
+# style message, so its messages, not its status, tell.
+out=$(mandoc -Tlint -Wall "$page" 2>&1) || true
+out=$(printf '%s\n' "$out" | grep -v -e 'referenced manual not found: Xr ' -e 'mandoc\.db lacks .* entry' || true)
 [ -z "$out" ] || fail "mandoc -Tlint: $out"
 out=$(groff -mandoc -ww -z "$page" 2>&1) || fail "groff: $out"
 [ -z "$out" ] || fail "groff: $out"

@@ -11,6 +11,7 @@ function(zelpin_use_windows_layer target)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/windows/start.c ${PROJECT_SOURCE_DIR}/windows/arguments.cpp
         ${PROJECT_SOURCE_DIR}/windows/stdio.cpp)
     target_link_libraries(${target} PRIVATE zelpin_windows_logic)
-    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/windows/include)
+    target_include_directories(${target} BEFORE PRIVATE
+        ${PROJECT_SOURCE_DIR}/windows/include ${PROJECT_SOURCE_DIR}/no-signals/include)
     target_link_options(${target} PRIVATE -municode -static)
 endfunction()

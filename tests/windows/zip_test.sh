@@ -11,5 +11,6 @@ unpack_zip "$build" zelpin-1.0-win64
 expect_files "$scratch/unpacked" zelpin-1.0-win64/zelpin.exe zelpin-1.0-win64/zelpin.txt \
     zelpin-1.0-win64/README.md zelpin-1.0-win64/LICENSE
 expect_plain_manual "$top/zelpin.txt"
-expect_tag_file "$launcher" "$top/zelpin.exe"
+# Wine without address-space randomization, as start_wine.sh starts it.
+expect_tag_file setarch -R "$launcher" "$top/zelpin.exe"
 echo "the Windows zip is right"

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// The table of cases. A case gives the arguments as the bytes that the
+// program receives; a platform whose program receives something else, such
+// as Windows' characters or DOS's one command tail, makes it of those bytes
+// (see the launchers).
+
+#include "cases.h"
+
+namespace fs = std::filesystem;
+
+const std::string usage_text = "ZELPIN ver.1.0 - Get a Tag file by Varnok\n"
+                               "    Usage : ZELPIN filename line_number tagname\n";
+
+std::string open_error(const std::string &tagname) { return "Open error : " + tagname + "\n"; }
+std::string write_error(const std::string &tagname) { return "Write error : " + tagname + "\n"; }
+
+std::string tag_line(const std::string &filename, const std::string &line_number)
+{
+    return filename + ' ' + line_number + ':' + '\r' + '\n';
+}
+
+namespace {
+
+// Far longer than any stream buffer, and still within the 32767 characters of a
+// Windows command line.
+const std::string long_argument(24 * 1024, 'a');
+const std::string too_long_name(4096, 'n');
+// With " ", " 7 T" around it, a command tail of exactly 127 bytes.
+const std::string tail_filename(122, 'F');
+const std::string shift_jis_so = "\x83\x5c";            // ソ: its second byte is '\\'
+const std::string shift_jis_hyou = "\x95\x5c";          // 表
+const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
+const std::string nihon = "\u65e5\u672c";               // 日本, in UTF-8
+const std::string fullwidth_seven = "\uff17";           // ７
+const std::string fullwidth_reverse_solidus = "\uff3c"; // ＼, which best fit makes '\\'
+constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms read_only_folder =
+    read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+} // namespace
+
+// clang-format off
+std::vector<Case> cases()
+{
+    return {
+        // Too few arguments: the usage text, and nothing is opened or created.
+        {"NoArguments", {}, {}, 1, usage_text, {}},
+        {"OneArgument", {"A.TXT"}, {}, 1, usage_text, {}},
+        {"TwoArguments", {"A.TXT", "7"}, {}, 1, usage_text, {}},
+        {"TwoArgumentsTouchNoFile", {"A.TXT", "T"}, {{"T", "old"}}, 1, usage_text, {{"T", "old"}}},
+
+        // The tag line, exactly.
+        {"ShortestExample", {"A.TXT", "7", "T"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
+        {"Example", {"LETTER.TXT", "42", "HERE.TAG"}, {}, 0, "", {{"HERE.TAG", "LETTER.TXT 42:\r\n"}}},
+        {"FourthArgumentIgnored", {"A.TXT", "7", "T", "U"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
+        {"ManyArgumentsIgnored", {"A.TXT", "7", "T", "U", "V", "", "-x"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
+        {"LineNumberWithLetters", {"A.TXT", "abc", "T"}, {}, 0, "", {{"T", "A.TXT abc:\r\n"}}},
+        {"LineNumberWithSign", {"A.TXT", "+-3", "T"}, {}, 0, "", {{"T", "A.TXT +-3:\r\n"}}},
+        {"LineNumberRange", {"A.TXT", "10-20", "T"}, {}, 0, "", {{"T", "A.TXT 10-20:\r\n"}}},
+        {"FilenameWithBlanks", {"MY  LETTER.TXT", "7", "T"}, {}, 0, "", {{"T", "MY  LETTER.TXT 7:\r\n"}}},
+        {"FilenameWithQuotes", {"\"A B\".TXT", "7", "T"}, {}, 0, "", {{"T", "\"A B\".TXT 7:\r\n"}}},
+        {"BlanksAroundArguments", {" A.TXT ", " 7 ", "T"}, {}, 0, "", {{"T", " A.TXT   7 :\r\n"}}},
+        {"EmptyFilename", {"", "7", "T"}, {}, 0, "", {{"T", " 7:\r\n"}}},
+        {"EmptyLineNumber", {"A.TXT", "", "T"}, {}, 0, "", {{"T", "A.TXT :\r\n"}}},
+        {"EmptyFilenameAndLineNumber", {"", "", "T"}, {}, 0, "", {{"T", " :\r\n"}}},
+        {"PercentSigns", {"%s%n%d.TXT", "%x%%", "T"}, {}, 0, "", {{"T", "%s%n%d.TXT %x%%:\r\n"}}},
+        {"BackslashPath", {"C:\\DOC\\A.TXT", "7", "T"}, {}, 0, "", {{"T", "C:\\DOC\\A.TXT 7:\r\n"}}},
+        {"LineFeedInArgument", {"A\nB", "7\n", "T"}, {}, 0, "", {{"T", "A\nB 7\n:\r\n"}}},
+        {"CarriageReturnInArgument", {"A\rB", "\r\n7", "T"}, {}, 0, "", {{"T", "A\rB \r\n7:\r\n"}}},
+        {"ControlBytes", {"\x01\x09\x1a\x1b", "\x7f", "T"}, {}, 0, "", {{"T", "\x01\x09\x1a\x1b \x7f:\r\n"}}},
+        {"ShiftJisFilename", {shift_jis_so + shift_jis_hyou + ".TXT", "7", "T"}, {}, 0, "",
+         {{"T", shift_jis_so + shift_jis_hyou + ".TXT 7:\r\n"}}, Needs::shift_jis},
+        {"ShiftJisTagname", {"A.TXT", "7", shift_jis_nihon + shift_jis_so + ".TAG"}, {}, 0, "",
+         {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::shift_jis_name},
+        {"HighBytes", {"\x80\xa0\xfe\xff", "\xff", "T"}, {}, 0, "", {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
+         Needs::code_page_1252},
+
+        // Windows takes characters: the line gets them in the ANSI code page,
+        // exactly, or not at all; the tag file is opened by its own name.
+        {"Latin1Letter", {"\u00e9.TXT", "7", "T"}, {}, 0, "", {{"T", "\xe9.TXT 7:\r\n"}}, Needs::characters},
+        {"FilenameOutsideCodePage", {nihon + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
+         Needs::characters},
+        {"FullwidthDigitLineNumber", {"A.TXT", fullwidth_seven, "T"}, {}, 11, write_error("T"), {{"T", ""}},
+         Needs::characters},
+        {"FullwidthReverseSolidusTagname", {"A.TXT", "7", "sub" + fullwidth_reverse_solidus + "X"}, {{"sub/", ""}},
+         0, "", {{"sub/", ""}, {"sub" + fullwidth_reverse_solidus + "X", "A.TXT 7:\r\n"}}, Needs::characters},
+        {"TagnameOutsideCodePage", {"A.TXT", "7", nihon + ".TAG"}, {}, 0, "", {{nihon + ".TAG", "A.TXT 7:\r\n"}},
+         Needs::characters},
+        {"OptionLikeArguments", {"-h", "--help", "-o"}, {}, 0, "", {{"-o", "-h --help:\r\n"}}},
+        {"SlashOptionLikeArguments", {"/?", "/h", "T"}, {}, 0, "", {{"T", "/? /h:\r\n"}}},
+        {"LongFilename", {long_argument, "7", "T"}, {}, 0, "", {{"T", long_argument + " 7:\r\n"}}},
+        {"TagInSubfolder", {"A.TXT", "7", "sub/T"}, {{"sub/", ""}}, 0, "", {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}},
+        {"ExistingFileTruncated", {"A.TXT", "7", "T"}, {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, 0, "",
+         {{"T", "A.TXT 7:\r\n"}}},
+        {"BackslashInPosixTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
+         {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}}, Needs::backslash_ordinary},
+        {"BackslashPathTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
+         {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}, Needs::backslash_separator},
+        {"OtherFilesUntouched", {"A.TXT", "7", "T"}, {{"A.TXT", "text\n"}}, 0, "",
+         {{"A.TXT", "text\n"}, {"T", "A.TXT 7:\r\n"}}},
+
+        // The tag file cannot be opened: nothing is created or changed.
+        {"MissingFolder", {"A.TXT", "7", "nodir/T"}, {}, 10, open_error("nodir/T"), {}},
+        {"MissingFolderShiftJis", {"A.TXT", "7", "nodir/" + shift_jis_hyou + ".TAG"}, {}, 10,
+         open_error("nodir/" + shift_jis_hyou + ".TAG"), {}, Needs::shift_jis},
+        {"MissingFolderBackslash", {"A.TXT", "7", "nodir\\T"}, {}, 10, open_error("nodir\\T"), {}, Needs::backslash_separator},
+        {"TagnameIsFolder", {"A.TXT", "7", "d"}, {{"d/", ""}}, 10, open_error("d"), {{"d/", ""}}},
+        {"EmptyTagname", {"A.TXT", "7", ""}, {}, 10, open_error(""), {}},
+        {"TagnameTooLong", {"A.TXT", "7", too_long_name}, {}, 10, open_error(too_long_name), {}},
+        {"ReadOnlyFile", {"A.TXT", "7", "T"}, {{"T", "keep\r\n", read_only_file}},
+         10, open_error("T"), {{"T", "keep\r\n"}}, Needs::permission_bits},
+        {"ReadOnlyFolder", {"A.TXT", "7", "ro/T"}, {{"ro/", "", read_only_folder}},
+         10, open_error("ro/T"), {{"ro/", ""}}, Needs::permission_bits},
+        {"NoDescriptorLeft", {"A.TXT", "7", "T"}, {}, 10, open_error("T"), {}, Needs::no_descriptor_left},
+
+        // The line cannot be written: a short line fails only at the close,
+        // a long one already in the formatted write.
+        {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}, Needs::full_device},
+        {"FullDeviceLongLine", {long_argument, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {},
+         Needs::full_device},
+        // A file-size limit: the write fails with the file as the limit left it.
+        {"FileSizeLimitZero", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::file_size_limit, 0},
+        {"FileSizeLimitMidLine", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TX"}},
+         Needs::file_size_limit, 4},
+        // DOS writes fail as DOS reports a full disk, by moving fewer bytes,
+        // or with the carry flag.
+        {"WriteMovesNothing", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::write_fault, 0, "",
+         DosFault::write_nothing},
+        {"WriteMovesOneByteFewer", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TXT 7:\r"}},
+         Needs::write_fault, 0, "", DosFault::write_one_fewer},
+        {"WriteFails", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::write_fault, 0, "",
+         DosFault::write_error},
+
+        // The DOS command tail, split as DOS C compilers' start-up split it.
+        {"TailQuotedBlanks", {}, {}, 0, "", {{"T", "MY FILE.C 7:\r\n"}}, Needs::command_tail, 0, " \"MY FILE.C\" 7 T"},
+        {"TailEmptyQuotes", {}, {}, 0, "", {{"T", " 7:\r\n"}}, Needs::command_tail, 0, " \"\" 7 T"},
+        {"TailQuotesInsideArgument", {}, {}, 0, "", {{"T", "AB CD 7:\r\n"}}, Needs::command_tail, 0,
+         " A\"B C\"D 7 T"},
+        {"TailTabsSeparate", {}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}, Needs::command_tail, 0, "\tA.TXT\t\t7\tT\t"},
+        {"TailQuotedTab", {}, {}, 0, "", {{"T", "A\tB 7:\r\n"}}, Needs::command_tail, 0, " \"A\tB\" 7 T"},
+        {"TailUnclosedQuote", {}, {}, 1, usage_text, {}, Needs::command_tail, 0, " \"A.TXT 7 T"},
+        {"TailNoArguments", {}, {}, 1, usage_text, {}, Needs::command_tail, 0, "  \t "},
+        {"TailOf127Bytes", {}, {}, 0, "", {{"T", tail_filename + " 7:\r\n"}}, Needs::command_tail, 0,
+         " " + tail_filename + " 7 T"},
+    };
+}
+// clang-format on

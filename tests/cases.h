@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The table of cases that every platform's run takes: the arguments a case
+// gives the program, what its folder holds before, and what the program must
+// leave: its exit status, its standard error and every byte of every file.
+#ifndef ZELPIN_TESTS_CASES_H
+#define ZELPIN_TESTS_CASES_H
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+extern const std::string usage_text;
+std::string open_error(const std::string &tagname);
+std::string write_error(const std::string &tagname);
+// The tag line the program must write: built byte by byte, not by a format.
+std::string tag_line(const std::string &filename, const std::string &line_number);
+
+// A folder's contents: relative path to content; directories end in '/' and
+// have no content.
+using Folder = std::map<std::string, std::string>;
+
+struct Entry {
+    std::string path; // ends in '/' for a directory
+    std::string content;
+    std::filesystem::perms mode = std::filesystem::perms::unknown;
+};
+
+// What a case needs of the platform or the machine beyond running the program.
+enum class Needs {
+    nothing,
+    backslash_ordinary,  // a backslash is an ordinary byte in a file name
+    backslash_separator, // a backslash separates directories
+    permission_bits,     // writes refused by mode bits, which root writes through
+    no_descriptor_left,  // the descriptor limit used up before the program starts
+    file_size_limit,     // a file-size limit set before the program starts
+    full_device,         // a device on which every write fails, /dev/full
+    shift_jis,           // argument bytes in Shift JIS: code page 932 on Windows
+    shift_jis_name,      // the same, in a name whose trail byte is 0x5C, '\\'
+    code_page_1252,      // argument bytes 0x80 to 0xFF of code page 1252 on Windows
+    characters,          // arguments of characters, in UTF-8 here, that only Windows takes as such
+    command_tail,        // a DOS command tail, as is, for DOS to split
+    write_fault,         // a write that DOS makes fail, injected at INT 21h
+};
+
+// How the DOS test driver makes a write of the program's fail (tests/dos/driver.cpp).
+enum class DosFault : unsigned char { none, write_nothing, write_one_fewer, write_error };
+
+struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::vector<Entry> before; // what the folder holds before the run
+    int status;
+    std::string err; // with '\n' line ends, as a POSIX program writes them
+    Folder after;
+    Needs needs = Needs::nothing;
+    rlim_t file_size_limit = 0;      // with Needs::file_size_limit, in bytes
+    std::string command_tail = {};   // with Needs::command_tail: given to DOS as is, instead of args
+    DosFault fault = DosFault::none; // with Needs::write_fault
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }
+
+// Every case of every platform; each run takes those that belong to it.
+std::vector<Case> cases();
+
+#endif

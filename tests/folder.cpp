@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "folder.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "zelpin-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    // Give back the write and search rights a case took away, so that the
+    // folder can be removed by a user who is not root.
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored)) {
+        if (it->is_directory(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(path_, ignored);
+}
+
+std::string read_file(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Folder snapshot(const fs::path &root)
+{
+    Folder folder;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root)) {
+        std::string name = fs::relative(entry.path(), root).string();
+        if (entry.is_directory())
+            folder[name + '/'] = "";
+        else
+            folder[name] = read_file(entry.path());
+    }
+    return folder;
+}
+
+void make_entries(const fs::path &root, const std::vector<Entry> &entries)
+{
+    for (const Entry &entry : entries) {
+        const fs::path path = root / entry.path;
+        if (entry.path.back() == '/') {
+            fs::create_directories(path);
+        } else {
+            std::ofstream(path, std::ios::binary) << entry.content;
+        }
+        if (entry.mode != fs::perms::unknown)
+            fs::permissions(path, entry.mode);
+    }
+}

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// A DOS program, run by the DOS test driver (tests/dos/driver.cpp) under DOSBox. A
+// DOS program receives one command tail, which the run makes of a case's
+// arguments, quoting them where a DOS shell would. All cases run in one
+// DOSBox launch, and DOS names come out in capitals.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "../folder.h"
+#include "../launcher.h"
+#include "process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// DOS hands a program its command line as one tail of at most 127 bytes.
+constexpr std::size_t dos_tail_room = 127;
+
+// The command tail that a DOS shell hands the program for the case's
+// arguments, each quoted where it is empty or holds a blank or a tab.
+std::string dos_command_tail(const Case &c)
+{
+    if (c.needs == Needs::command_tail)
+        return c.command_tail;
+    std::string tail;
+    for (const std::string &arg : c.args) {
+        const bool quoted = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
+        tail += ' ' + (quoted ? '"' + arg + '"' : arg);
+    }
+    return tail;
+}
+
+// Why a DOS command tail cannot carry the case's arguments, or nothing.
+std::optional<std::string> reason_dos_cannot_carry(const Case &c)
+{
+    for (const std::string &arg : c.args) {
+        if (arg.find_first_of(std::string("\"\r\0", 3)) != std::string::npos)
+            return "an argument holds a double quote, a CR or a NUL, which no DOS command tail carries";
+    }
+    const std::size_t length = dos_command_tail(c).size();
+    if (length > dos_tail_room)
+        return "its arguments take a command tail of " + std::to_string(length) + " bytes, and DOS holds " +
+               std::to_string(dos_tail_room);
+    return std::nullopt;
+}
+
+// DOS file names are upper case, and DOSBox makes them so on the host.
+std::string in_upper_case(std::string name)
+{
+    for (char &c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
+Skips dos_skips()
+{
+    const std::string other_user = "DOSBox cannot start the program as another user, and it writes as the caller, root";
+    const std::string file_size_limit = "DOS has no file-size limit";
+    const std::string full_device = "DOS has no full device; the DOS cases make writes fail at INT 21h instead";
+    return {
+        {"ReadOnlyFile", other_user},
+        {"ReadOnlyFolder", other_user},
+        {"NoDescriptorLeft", "DOSBox gives a DOS program no handle limit to set"},
+        {"FileSizeLimitZero", file_size_limit},
+        {"FileSizeLimitMidLine", file_size_limit},
+        {"FullDeviceShortLine", full_device},
+        {"FullDeviceLongLine", full_device},
+        {"ShiftJisTagname",
+         "DOSBox, unlike a Japanese DOS, reads the trail byte 0x5C of a Shift JIS name as a directory separator"},
+        {"BackslashInPosixTagname", "DOS reads a backslash in a file name as a directory separator"},
+    };
+}
+
+class DosboxLauncher : public Launcher {
+public:
+    explicit DosboxLauncher(const Options &options)
+        : Launcher(dos_skips()), program_(options.program), driver_(options.dos_driver), dosbox_(options.dosbox),
+          dosbox_conf_(options.dosbox_conf)
+    {
+    }
+
+    bool takes(const Case &c) const override { return c.needs != Needs::characters; }
+
+    std::optional<std::string> reason_to_skip(const Case &c) const override
+    {
+        if (auto reason = Launcher::reason_to_skip(c))
+            return reason;
+        return reason_dos_cannot_carry(c);
+    }
+
+    Case as_seen_here(Case c) const override
+    {
+        c.err = with_crlf_line_ends(c.err);
+        return with_file_names(std::move(c), in_upper_case);
+    }
+
+    std::vector<Result> run(const std::vector<Case> &cases) override;
+
+private:
+    void run_dosbox(const fs::path &drive) const;
+
+    std::string program_;
+    std::string driver_;
+    std::string dosbox_;
+    std::string dosbox_conf_;
+};
+
+// The test driver runs the program once for each case, in a directory of the
+// case's own on the mounted drive, and records what it saw.
+std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
+{
+    TempDir drive;
+    fs::copy_file(program_, drive.path() / "ZELPIN.COM");
+    fs::copy_file(driver_, drive.path() / "DRIVER.COM");
+    fs::create_directory(drive.path() / "STREAMS");
+    fs::create_directory(drive.path() / "HOME");
+
+    // A record per case, as the driver reads it: the directory's name and a
+    // NUL in 9 bytes, the fault, the tail's length and the tail in 127 bytes.
+    std::string records;
+    std::vector<std::string> directories;
+    for (const Case &c : cases) {
+        std::string directory = "C" + std::to_string(1000 + directories.size()).substr(1);
+        fs::create_directory(drive.path() / directory);
+        make_entries(drive.path() / directory, c.before);
+        const std::string tail = dos_command_tail(c);
+        directory.resize(9, '\0');
+        records += directory;
+        records += static_cast<char>(c.fault);
+        records += static_cast<char>(tail.size());
+        records += tail + std::string(dos_tail_room - tail.size(), '\0');
+        directories.push_back(directory.c_str());
+    }
+    std::ofstream(drive.path() / "CASES.BIN", std::ios::binary) << records;
+
+    run_dosbox(drive.path());
+
+    // Three bytes per case: whether the program ran, its status, how it ended.
+    const std::string results = read_file(drive.path() / "RESULTS.BIN");
+    if (results.size() != 3 * cases.size())
+        throw std::runtime_error("the DOS driver recorded " + std::to_string(results.size() / 3) + " of " +
+                                 std::to_string(cases.size()) + " cases; DOSBox said:\n" +
+                                 read_file(drive.path() / "dosbox.log"));
+    std::vector<Result> ran;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(results[3 * i + at]); };
+        Outcome outcome;
+        outcome.status = byte(0) == 1 && byte(2) == 0 ? byte(1) : -1;
+        outcome.out = read_file(drive.path() / "STREAMS" / (directories[i] + ".1"));
+        outcome.err = read_file(drive.path() / "STREAMS" / (directories[i] + ".2"));
+        ran.push_back({outcome, snapshot(drive.path() / directories[i])});
+    }
+    return ran;
+}
+
+// One DOSBox launch that runs the driver, headless and silent, with its
+// output in dosbox.log on the drive and its own files in a home of its own.
+void DosboxLauncher::run_dosbox(const fs::path &drive) const
+{
+    const std::string log = (drive / "dosbox.log").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0)
+            child_fails("dosbox.log");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("HOME", (drive / "HOME").c_str(), 1);
+        const std::string mount = "mount c \"" + drive.string() + "\"";
+        execl("/usr/bin/timeout", "timeout", "120", dosbox_.c_str(), "-conf", dosbox_conf_.c_str(), "-c", mount.c_str(),
+              "-c", "c:", "-c", "DRIVER", "-c", "exit", static_cast<char *>(nullptr));
+        child_fails("exec timeout");
+    }
+    int wait_status = 0;
+    if (pid < 0 || waitpid(pid, &wait_status, 0) != pid)
+        throw std::runtime_error(std::string("cannot run DOSBox: ") + std::strerror(errno));
+}
+
+} // namespace
+
+std::unique_ptr<Launcher> dosbox_launcher(const Options &options) { return std::make_unique<DosboxLauncher>(options); }

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#include "process.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/personality.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "../folder.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a pipe holds once its writer has ended. Read without waiting for the
+// end of the pipe: a process that the launcher left running may hold it open.
+std::string drain(int pipe_end)
+{
+    (void)fcntl(pipe_end, F_SETFL, O_NONBLOCK);
+    std::string bytes;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(pipe_end, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    close(pipe_end);
+    return bytes;
+}
+
+void set_limit(int resource, const std::optional<rlim_t> &value)
+{
+    if (!value)
+        return;
+    const rlimit limit{*value, *value};
+    if (setrlimit(resource, &limit) != 0)
+        child_fails("setrlimit");
+}
+
+Setup setup_of(const Case &c)
+{
+    Setup setup;
+    setup.unprivileged = c.needs == Needs::permission_bits;
+    if (c.needs == Needs::no_descriptor_left)
+        setup.descriptor_limit = 3; // standard input, output and error
+    if (c.needs == Needs::file_size_limit)
+        setup.file_size_limit = c.file_size_limit;
+    return setup;
+}
+
+} // namespace
+
+void child_fails(const char *what)
+{
+    const std::string message = std::string("test harness: ") + what + ": " + std::strerror(errno) + "\n";
+    (void)!write(STDERR_FILENO, message.data(), message.size());
+    _exit(127);
+}
+
+Outcome run_process(const Process &process, const std::vector<std::string> &args, const fs::path &cwd,
+                    const Setup &setup)
+{
+    std::vector<std::string> words;
+    if (!process.launcher.empty())
+        words.push_back(process.launcher);
+    words.push_back(process.program);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::optional<passwd> nobody;
+    if (setup.unprivileged && geteuid() == 0) {
+        const passwd *entry = getpwnam("nobody");
+        if (entry == nullptr)
+            throw std::runtime_error("no user 'nobody' to run the program as");
+        nobody = *entry;
+    }
+
+    // Opened by the caller, so that the child needs no descriptor of its own and
+    // can be started as another user; the launcher is opened here for the same
+    // reason. Standard output and error are pipes, which no file-size limit
+    // cuts, and each holds far more than the program ever writes.
+    const int exe = open(argv[0], O_RDONLY | O_CLOEXEC);
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int out_pipe[2];
+    int err_pipe[2];
+    if (exe < 0 || in < 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("cannot open the program or its streams: ") + std::strerror(errno));
+    const int out = out_pipe[1];
+    const int err = err_pipe[1];
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+            child_fails("dup2");
+        if (chdir(cwd.c_str()) != 0)
+            child_fails("chdir");
+        if (process.without_address_randomization && personality(ADDR_NO_RANDOMIZE) < 0)
+            child_fails("personality");
+        if (nobody) {
+            if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                child_fails("dropping to user nobody");
+        }
+        set_limit(RLIMIT_NOFILE, setup.descriptor_limit);
+        set_limit(RLIMIT_FSIZE, setup.file_size_limit);
+        fexecve(exe, argv.data(), environ);
+        child_fails("exec");
+    }
+    close(exe);
+    close(in);
+    close(out);
+    close(err);
+    if (pid < 0)
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+
+    int wait_status = 0;
+    while (waitpid(pid, &wait_status, 0) < 0) {
+        if (errno != EINTR)
+            throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+    }
+    Outcome outcome;
+    outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    outcome.out = drain(out_pipe[0]);
+    outcome.err = drain(err_pipe[0]);
+    return outcome;
+}
+
+std::vector<Result> run_each_in_its_folder(const Process &process, const std::vector<Case> &cases)
+{
+    std::vector<Result> results;
+    for (const Case &c : cases) {
+        TempDir folder;
+        const Setup setup = setup_of(c);
+        // The unprivileged user must be able to reach the folder; the entries
+        // made below it carry the rights that the case is about.
+        if (setup.unprivileged)
+            fs::permissions(folder.path(), fs::perms::all);
+        make_entries(folder.path(), c.before);
+        const Outcome outcome = run_process(process, c.args, folder.path(), setup);
+        results.push_back({outcome, snapshot(folder.path())});
+    }
+    return results;
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// Starting the program as a child process of this machine, directly or
+// under a launcher such as an emulator or Wine.
+#ifndef ZELPIN_TESTS_PROCESS_H
+#define ZELPIN_TESTS_PROCESS_H
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../launcher.h"
+
+struct Process {
+    std::string program;
+    std::string launcher; // started with this one, if any
+    bool without_address_randomization = false;
+};
+
+// What the case asks of the child beyond its arguments: the rights and limits
+// it starts with.
+struct Setup {
+    bool unprivileged = false;
+    std::optional<rlim_t> descriptor_limit;
+    std::optional<rlim_t> file_size_limit;
+};
+
+// Runs the program once in cwd with exactly these arguments after its name,
+// with standard input empty and standard output and error caught.
+Outcome run_process(const Process &process, const std::vector<std::string> &args, const std::filesystem::path &cwd,
+                    const Setup &setup = {});
+
+// Ends a child that cannot become the program, saying why.
+[[noreturn]] void child_fails(const char *what);
+
+// Runs each case in a fresh folder of its own, set up as the case needs.
+std::vector<Result> run_each_in_its_folder(const Process &process, const std::vector<Case> &cases);
+
+#endif

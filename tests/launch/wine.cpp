@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// A Windows program, started under Wine. It receives characters: the run
+// passes it the characters that a case's bytes stand for in its ANSI code
+// page, and reads the names it creates back in UTF-8, as Wine makes them.
+// Cases whose bytes mean something only in one code page belong to the run
+// in that code page.
+
+#include <iconv.h>
+
+#include <stdexcept>
+
+#include "../launcher.h"
+#include "process.h"
+
+namespace {
+
+// The code page whose run a case belongs to, or 0 for every run.
+int code_page_of(Needs needs)
+{
+    switch (needs) {
+    case Needs::shift_jis:
+    case Needs::shift_jis_name:
+        return 932;
+    case Needs::code_page_1252:
+    case Needs::characters:
+        return 1252;
+    default:
+        return 0;
+    }
+}
+
+// The characters that the program's bytes stand for in its code page, in
+// UTF-8, as a Windows program under Wine is given them and names its files.
+std::string in_utf8(const std::string &bytes, int code_page)
+{
+    const std::string from = "CP" + std::to_string(code_page);
+    iconv_t converter = iconv_open("UTF-8", from.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("iconv cannot convert from " + from);
+    std::string in = bytes;
+    std::string out(4 * bytes.size() + 4, '\0');
+    char *in_at = in.data();
+    char *out_at = out.data();
+    std::size_t in_left = in.size();
+    std::size_t out_left = out.size();
+    const std::size_t converted = iconv(converter, &in_at, &in_left, &out_at, &out_left);
+    iconv_close(converter);
+    if (converted == static_cast<std::size_t>(-1))
+        throw std::runtime_error("the bytes of a case are no text in " + from);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+Skips wine_skips()
+{
+    const std::string other_user =
+        "Wine cannot start the program as another user: its prefix and server belong to the caller";
+    const std::string file_size_limit = "Windows has no file-size limit, and under Wine the limit's SIGXFSZ ends the "
+                                        "process, since a Windows program cannot ignore a POSIX signal";
+    return {
+        {"ReadOnlyFile", other_user},
+        {"ReadOnlyFolder", other_user},
+        {"NoDescriptorLeft", "Wine gives a Windows program no descriptor limit to set"},
+        {"FileSizeLimitZero", file_size_limit},
+        {"FileSizeLimitMidLine", file_size_limit},
+        {"BackslashInPosixTagname", "Windows reads a backslash in a file name as a directory separator"},
+    };
+}
+
+class WineLauncher : public Launcher {
+public:
+    explicit WineLauncher(const Options &options)
+        : Launcher(wine_skips()), code_page_(options.code_page),
+          // wine64 is not position-independent: it is linked at 0x7d000000,
+          // and the kernel starts its heap at a random place up to 1 GiB above
+          // it. Where the heap covers 0x7ffe0000, Wine cannot map the shared
+          // user data page there and exits with status 1 before the program
+          // is loaded. Without address randomization the heap starts right
+          // after Wine's image.
+          process_{options.program, options.launcher, true}
+    {
+    }
+
+    bool takes(const Case &c) const override
+    {
+        if (c.needs == Needs::command_tail || c.needs == Needs::write_fault)
+            return false;
+        const int code_page = code_page_of(c.needs);
+        return code_page == 0 || code_page == code_page_;
+    }
+
+    Case as_seen_here(Case c) const override
+    {
+        c.err = with_crlf_line_ends(c.err);
+        if (c.needs == Needs::characters)
+            return c;
+        const auto in_code_page = [this](const std::string &bytes) { return in_utf8(bytes, code_page_); };
+        for (std::string &arg : c.args)
+            arg = in_code_page(arg);
+        return with_file_names(std::move(c), in_code_page);
+    }
+
+    std::vector<Result> run(const std::vector<Case> &cases) override { return run_each_in_its_folder(process_, cases); }
+
+private:
+    int code_page_;
+    Process process_;
+};
+
+} // namespace
+
+std::unique_ptr<Launcher> wine_launcher(const Options &options) { return std::make_unique<WineLauncher>(options); }

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// A platform's way of starting the program: directly, under an emulator or
+// Wine, or through the DOS test driver under DOSBox. The table and its checks
+// (zelpin_test.cpp) are the same for all; a launcher says which cases its
+// platform takes, which it cannot set up and why, and runs them.
+#ifndef ZELPIN_TESTS_LAUNCHER_H
+#define ZELPIN_TESTS_LAUNCHER_H
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cases.h"
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// What a run of a case leaves.
+struct Result {
+    Outcome outcome;
+    Folder after;
+};
+
+// The harness's options, which name the program under test and its platform.
+struct Options {
+    std::string program;
+    std::string launcher; // a program to start it with: an emulator, or Wine
+    bool windows = false; // the program is a Windows program, run under Wine
+    int code_page = 0;    // with windows: 932 or 1252
+    bool static_binary = false;
+    std::string dos_driver; // the program is a DOS program, run by this driver
+    std::string dosbox;     // with dos_driver: DOSBox, and its configuration
+    std::string dosbox_conf;
+};
+
+// Cases that a platform cannot set up, by name, with the reason.
+using Skips = std::map<std::string, std::string>;
+
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+
+    // Whether the case is one of this run's. The cases of one platform's own
+    // kind of argument, Windows' characters and DOS's command tail and
+    // injected faults, belong to that platform's runs alone.
+    virtual bool takes(const Case &c) const;
+
+    // Why this platform cannot set the case up, or nothing when it can.
+    virtual std::optional<std::string> reason_to_skip(const Case &c) const;
+
+    // The case with its arguments as this platform gives them to the program,
+    // and its standard error and file names as the program leaves them here.
+    virtual Case as_seen_here(Case c) const { return c; }
+
+    // Runs each case, as seen here, in a fresh folder of its own.
+    virtual std::vector<Result> run(const std::vector<Case> &cases) = 0;
+
+protected:
+    explicit Launcher(Skips skips) : skips_(std::move(skips)) {}
+
+private:
+    Skips skips_;
+};
+
+// Standard error as a text stream writes it on Windows and DOS: each line
+// ends in CR LF.
+std::string with_crlf_line_ends(const std::string &text);
+
+// The case with every name of a file that it makes or finds renamed.
+template <typename Rename> Case with_file_names(Case c, Rename rename)
+{
+    for (Entry &entry : c.before)
+        entry.path = rename(entry.path);
+    Folder after;
+    for (const auto &[path, content] : c.after)
+        after[rename(path)] = content;
+    c.after = after;
+    return c;
+}
+
+std::unique_ptr<Launcher> direct_launcher(const Options &options);
+std::unique_ptr<Launcher> wine_launcher(const Options &options);
+std::unique_ptr<Launcher> dosbox_launcher(const Options &options);
+
+#endif
