@@ -22,8 +22,8 @@
 
 enum { cannot_start = 125, command_line_units = 32767 };
 
-// Given to this program itself, started in the new console to set its code
-// page: a console's code page is the console's, not a process's.
+// Given to this program itself, started in the new console to set its output
+// code page: a console's code page is the console's, not a process's.
 static const wchar_t set_code_page[] = L"--set-console-output-cp=";
 
 static int hex_digit(wchar_t c)
@@ -128,8 +128,8 @@ struct Console {
     LPPROC_THREAD_ATTRIBUTE_LIST attributes; // attach a process to it
 };
 
-// A new console with this output code page, or false.
-static int make_console(struct Console *made, const wchar_t *code_page)
+// A new console, or false.
+static int make_console(struct Console *made)
 {
     HANDLE console_input = NULL;
     HANDLE console_output = NULL;
@@ -144,11 +144,15 @@ static int make_console(struct Console *made, const wchar_t *code_page)
     SIZE_T room = 0;
     InitializeProcThreadAttributeList(NULL, 1, 0, &room);
     made->attributes = malloc(room);
-    if (made->attributes == NULL || !InitializeProcThreadAttributeList(made->attributes, 1, 0, &room) ||
-        !UpdateProcThreadAttribute(made->attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, made->console,
-                                   sizeof made->console, NULL, NULL))
-        return 0;
+    return made->attributes != NULL && InitializeProcThreadAttributeList(made->attributes, 1, 0, &room) &&
+           UpdateProcThreadAttribute(made->attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, made->console,
+                                     sizeof made->console, NULL, NULL);
+}
 
+// Sets the console's output code page, which only a process attached to it
+// can: this program, started again in it. Returns false when it cannot.
+static int set_output_code_page(struct Console *console, const wchar_t *code_page)
+{
     wchar_t self[MAX_PATH];
     wchar_t setting[64];
     struct CommandLine line = {.length = 0};
@@ -156,7 +160,7 @@ static int make_console(struct Console *made, const wchar_t *code_page)
     if (self_length == 0 || self_length == MAX_PATH || wcslen(set_code_page) + wcslen(code_page) >= 64)
         return 0;
     wcscat(wcscpy(setting, set_code_page), code_page);
-    return put_quoted(&line, self) && put_quoted(&line, setting) && run(self, &line, made->attributes) == 0;
+    return put_quoted(&line, self) && put_quoted(&line, setting) && run(self, &line, console->attributes) == 0;
 }
 
 static void close_console(struct Console *console)
@@ -205,7 +209,7 @@ int wmain(int argc, wchar_t *argv[])
     if (console_code_page == NULL)
         return (int)run(program, &command_line, NULL);
     struct Console console;
-    if (!make_console(&console, console_code_page)) {
+    if (!make_console(&console) || !set_output_code_page(&console, console_code_page)) {
         fprintf(stderr, "spawn_units: cannot make a console with code page %ls: error %lu\n", console_code_page,
                 GetLastError());
         return cannot_start;
