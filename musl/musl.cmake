@@ -46,6 +46,11 @@ function(zelpin_link_against_musl target)
     # not need, through function pointers that musl's static start-up leaves
     # writable.
     target_link_options(${target} PRIVATE -static -nodefaultlibs -specs=${CMAKE_CURRENT_BINARY_DIR}/musl.specs)
+    # musl's static start-up never makes the RELRO region read-only, so the
+    # region protects nothing; ending it on a page boundary only pads the file,
+    # by most of 64 KiB on arm64, whose segments are aligned for 64 KiB pages.
+    # The program keeps that alignment, and loads whatever the kernel's page size.
+    target_link_options(${target} PRIVATE -Wl,-z,norelro)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/musl.specs)
     target_link_libraries(${target} PRIVATE ${ZELPIN_MUSL_LIBC} gcc)
 endfunction()

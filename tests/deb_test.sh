@@ -1,17 +1,45 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The Debian package holds exactly the program, its gzipped manual page, its
-# README, copyright and changelog, says what Debian needs to know, passes
+# README, copyright and changelog, the Vim compiler plugin and the Emacs
+# package, says what Debian needs to know, passes
 # lintian without an error or a warning where lintian is installed, and the
-# program in it works. With --static, the program needs no library, and the
-# package depends on none. Exits 77, a skip, when lintian is missing.
+# program in it works, started by the launcher where one is given. The
+# package is named for the architecture that the program was built for. With
+# --static, the program needs no library, and the package depends on none.
+# Exits 77, a skip, when lintian is missing.
+#
+#   deb_test.sh BUILD [--static] [--launcher=PATH]
 . "$(dirname "$0")/lib.sh"
 build=$1
-static=${2:-}
+shift
+static=
+launcher=
+for option; do
+    case $option in
+    --static) static=--static ;;
+    --launcher=*) launcher=${option#--launcher=} ;;
+    '') ;;
+    *) fail "unknown option $option" ;;
+    esac
+done
+
+# Debian's name for the processor of an ELF program, as readelf names it.
+debian_architecture() {
+    case $(readelf -h "$1" | sed -n 's/^ *Machine: *//p') in
+    *X86-64) echo amd64 ;;
+    AArch64) echo arm64 ;;
+    *) fail "$1 is for a machine that this test does not know" ;;
+    esac
+}
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
-deb="$scratch/package/zelpin_1.0_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$scratch/package")"
+program="$build/zelpin"
+architecture=$(debian_architecture "$program")
+deb="$scratch/package/zelpin_1.0_$architecture.deb"
+[ -f "$deb" ] || fail "no $deb for the $architecture program; cpack made: $(ls "$scratch/package")"
+named=$(dpkg-deb -f "$deb" Architecture)
+[ "$named" = "$architecture" ] || fail "the $architecture program's package says Architecture: $named"
 
 for field in Package Version Architecture Maintainer Section Priority Description; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"
@@ -27,10 +55,11 @@ fi
 dpkg-deb -x "$deb" "$scratch/root"
 expect_files "$scratch/root" usr/bin/zelpin usr/share/man/man1/zelpin.1.gz \
     usr/share/doc/zelpin/README.md usr/share/doc/zelpin/copyright usr/share/doc/zelpin/changelog.gz \
-    usr/share/lintian/overrides/zelpin
+    usr/share/lintian/overrides/zelpin usr/share/vim/vimfiles/compiler/zelpin.vim \
+    usr/share/emacs/site-lisp/zelpin/zelpin.el
 gzip -t "$scratch/root/usr/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
 gzip -t "$scratch/root/usr/share/doc/zelpin/changelog.gz" || fail "the changelog is not gzipped"
-expect_tag_file "$scratch/root/usr/bin/zelpin"
+expect_tag_file ${launcher:+"$launcher"} "$scratch/root/usr/bin/zelpin"
 
 require_tool lintian lintian
 # lintian refuses to run as root unless told that it may.

@@ -59,3 +59,10 @@ expect_plain_manual() {
     ! grep -q "$(printf '[\b\033]')" "$1" || fail "$1 is not plain text"
     grep -q '^EXIT STATUS' "$1" || fail "$1 does not hold the manual"
 }
+
+# install_tree BUILD: cmake --install lays out BUILD below $prefix, a scratch
+# directory, as it would below /usr.
+install_tree() {
+    prefix="$scratch/prefix"
+    cmake --install "$1" --prefix "$prefix" >/dev/null
+}

@@ -1,31 +1,53 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Vim reads a tag file as the manual and the README say: it lands on the tag's
-# file and line, for a file name with blanks too, and the quickfix entry has
-# an empty message, with no CR left in it. Exits 77, a skip, when Vim is not
+# Vim or Neovim, the editor given, reads a tag file through the compiler
+# plugin that cmake --install lays out, and through the README's errorformat
+# for those who cannot install it: each lands on the tag's file and line, for
+# every tag line of the editors' cases, and the quickfix entry has an empty
+# message, with no CR left in it. Exits 77, a skip, when the editor is not
 # installed.
+#
+#   vim_test.sh BUILD vim|nvim
 . "$(dirname "$0")/lib.sh"
-zelpin=$1
+. "$(dirname "$0")/editor_cases.sh"
+build=$1
+editor=$2
 
-command -v vim >/dev/null || { echo "skipped: no vim on this machine"; exit 77; }
+case $editor in
+vim) debian_package=vim ;;
+nvim) debian_package=neovim ;;
+*) fail "no such editor: $editor" ;;
+esac
+require_tool "$editor" "$debian_package"
 
+install_tree "$build"
+# Debian's Vim has /usr/share/vim/vimfiles in its runtime path without a
+# setting; the installed tree's takes its place.
+runtime_path="set rtp^=$prefix/share/vim/vimfiles"
 efm='set errorformat=%f\ %l:%.%#'
-report='call writefile([expand("%"), line("."), "[" . getqflist()[0].text . "]"], "landed")'
+# Where the editor has landed, once it has started: the -c commands run
+# before the cursor is put on its line.
+report='autocmd VimEnter * call writefile([expand("%"), line("."), getline("."), "[" . getqflist()[0].text . "]"], "landed") | qa!'
 
-cd "$scratch"
-for name in LETTER.TXT 'MY LETTER.TXT'; do
-    seq 100 >"$name"
-    "$zelpin" "$name" 42 HERE.TAG || fail "zelpin exited with status $?"
-    expected=$(printf '%s\n42\n[]' "$name")
-
+# lands FORM ARGUMENT...: the editor, given these arguments, lands on the
+# case's line with an empty message.
+lands() {
+    local form=$1
+    shift
     rm -f landed
-    vim -Nu NONE -i NONE -n -es -c "$efm" -c 'cfile HERE.TAG' -c "$report" -c 'qa!' </dev/null ||
-        fail ":cfile: vim exited with status $?"
-    [ "$(cat landed)" = "$expected" ] || fail ":cfile with $name landed on $(cat -A landed)"
+    "$editor" -Nu NONE -i NONE -n -es --cmd "$runtime_path" --cmd "$report" "$@" </dev/null ||
+        fail "$form: $editor exited with status $?"
+    [ "$(cat landed)" = "$(printf '%s\n%s\n%s\n[]' "$name" "$line" "$line")" ] ||
+        fail "$form with $name landed on $(cat -A landed)"
+}
 
-    rm -f landed
-    vim -Nu NONE -i NONE -n -es --cmd "$efm" -q HERE.TAG -c "$report" -c 'qa!' </dev/null ||
-        fail "vim -q: vim exited with status $?"
-    [ "$(cat landed)" = "$expected" ] || fail "vim -q with $name landed on $(cat -A landed)"
-done
-echo "vim lands on the tag"
+while read -r line name; do
+    make_case "$prefix/bin/zelpin" "$line" "$name"
+    lands "--cmd 'compiler zelpin' -q" --cmd 'compiler zelpin' -q HERE.TAG
+    lands ":compiler zelpin, :cfile" -c 'compiler zelpin' -c 'cfile HERE.TAG'
+    lands "--cmd '$efm' -q" --cmd "$efm" -q HERE.TAG
+    lands ":$efm, :cfile" -c "$efm" -c 'cfile HERE.TAG'
+done <<EOF
+$(editor_cases)
+EOF
+echo "$editor lands on every tag"

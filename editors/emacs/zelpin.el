@@ -1,0 +1,99 @@
+;;; zelpin.el --- Jump to the line that a zelpin tag file points at  -*- lexical-binding: t -*-
+
+;; Copyright (c) 2026 the zelpin developers
+
+;; Author: the zelpin developers <zelpin@example.org>
+;; Version: 1.0
+;; Package-Requires: ((emacs "24.3"))
+;; Keywords: tools, convenience
+;; URL: https://example.org/zelpin
+;; SPDX-License-Identifier: MIT
+
+;; This file is not part of GNU Emacs.
+
+;;; Commentary:
+
+;; zelpin writes a tag file: one line, "FILENAME LINE_NUMBER:" and CR LF,
+;; that points at a line of a file.  The file name may hold blanks, since
+;; the line number is the last field.
+;;
+;; M-x zelpin-find-tag asks for a tag file, HERE.TAG in the current
+;; directory by default, and visits the file at its line.  Compilation mode
+;; reads tag lines too: M-x compile RET cat HERE.TAG RET and M-g M-n jump
+;; to the line, and so does RET on the line of HERE.TAG visited in
+;; M-x compilation-mode.
+;;
+;; Installed as a package, this needs no setting.  Installed by hand, in a
+;; directory on `load-path', it needs this line in the init file:
+;;
+;;   (require 'zelpin)
+;;
+;; A tag line holds the bytes of the file name as they were given.
+;; `zelpin-find-tag' decodes them as Emacs decodes the names of files, by
+;; `file-name-coding-system' or else `default-file-name-coding-system'.
+;; For Shift JIS file names, set it in the init file:
+;;
+;;   (setq file-name-coding-system 'cp932)
+
+;;; Code:
+
+(defvar compilation-error-regexp-alist)
+(defvar compilation-error-regexp-alist-alist)
+
+(defconst zelpin-tag-line-regexp "^\\(.+\\) \\([0-9]+\\):\r?$"
+  "A tag line: the file name in group 1, the line number in group 2.
+The file name takes everything up to the last blank, blanks included.")
+
+(defconst zelpin-default-tag-file "HERE.TAG"
+  "The tag file that `zelpin-find-tag' offers when asking for one.")
+
+;;;###autoload
+(defun zelpin-add-compilation-entry ()
+  "Let compilation mode read a zelpin tag line as a file and a line.
+The entry is named `zelpin'; adding it again changes nothing."
+  (add-to-list 'compilation-error-regexp-alist-alist
+               (list 'zelpin zelpin-tag-line-regexp 1 2))
+  (add-to-list 'compilation-error-regexp-alist 'zelpin))
+
+;; Compilation mode runs this hook before it reads any line, so the entry
+;; is there in time, and neither file is loaded before it is needed.
+;;;###autoload
+(add-hook 'compilation-mode-hook #'zelpin-add-compilation-entry)
+
+(defun zelpin--read-tag-line (tag-file)
+  "Return the file name and the line number that TAG-FILE points at.
+The value is a cons (FILE-NAME . LINE-NUMBER).  The tag file is read
+as bytes, so that the name is decoded only as a file name is."
+  (with-temp-buffer
+    (set-buffer-multibyte nil)
+    (insert-file-contents-literally tag-file)
+    (goto-char (point-min))
+    (unless (looking-at zelpin-tag-line-regexp)
+      (user-error "No tag line in %s" tag-file))
+    (cons (decode-coding-string (match-string 1)
+                                (or file-name-coding-system
+                                    default-file-name-coding-system))
+          (string-to-number (match-string 2)))))
+
+;;;###autoload
+(defun zelpin-find-tag (tag-file)
+  "Visit the file and the line that the tag file TAG-FILE points at.
+Interactively, ask for TAG-FILE; the default is `zelpin-default-tag-file'
+in the current directory.  A relative file name in the tag line is taken
+from TAG-FILE's directory.  The tag line may end in CR LF, in LF or in
+nothing."
+  (interactive
+   (let ((answer (read-file-name (format "Tag file (default %s): "
+                                         zelpin-default-tag-file)
+                                 nil zelpin-default-tag-file t)))
+     ;; Without a directory put in the minibuffer, RET answers nothing.
+     (list (if (equal answer "") zelpin-default-tag-file answer))))
+  (let* ((tag-file (expand-file-name tag-file))
+         (tag (zelpin--read-tag-line tag-file)))
+    (find-file (expand-file-name (car tag) (file-name-directory tag-file)))
+    (goto-char (point-min))
+    (forward-line (1- (cdr tag)))))
+
+(provide 'zelpin)
+
+;;; zelpin.el ends here
