@@ -50,7 +50,7 @@ Case in_code_page(int code_page, Expected expected, Case c)
 
 // A character at each edge of UTF-8's forms and of UTF-16's, the replacement
 // character and the last of all, with its bytes in the code pages that hold
-// it exactly.
+// it exactly, as Windows' tables for them say; Wine's say the same.
 struct BoundaryCharacter {
     std::string name;
     std::string utf8;
@@ -59,7 +59,8 @@ struct BoundaryCharacter {
 
 const BoundaryCharacter boundary_characters[] = {
     {"Delete", "\u007f", {{932, "\x7f"}, {1252, "\x7f"}}}, // the last of one byte
-    // 1252's byte 0x80 is the euro sign, and no byte of it stands for U+0080.
+    // 932 maps byte 0x80 and U+0080 to each other; 1252's 0x80 is the euro
+    // sign, and no byte of it stands for U+0080.
     {"FirstOfTwoBytes", "\u0080", {{932, "\x80"}}},
     {"LastOfTwoBytes", "\u07ff", {}},
     {"FirstOfThreeBytes", "\u0800", {}},
@@ -76,20 +77,10 @@ std::vector<Case> boundary_character_cases()
     std::vector<Case> cases;
     for (const BoundaryCharacter &character : boundary_characters) {
         const std::string tagname = character.utf8 + ".TAG";
-        cases.push_back({character.name + "Tagname",
-                         {"A.TXT", "7", tagname},
-                         {},
-                         0,
-                         "",
-                         {{tagname, "A.TXT 7:\r\n"}},
-                         Needs::characters});
-        Case filename{character.name + "Filename",
-                      {character.utf8, "7", "T"},
-                      {},
-                      11,
-                      write_error("T"),
-                      {{"T", ""}},
-                      Needs::characters};
+        const Folder tag_file = {{tagname, "A.TXT 7:\r\n"}};
+        cases.push_back({character.name + "Tagname", {"A.TXT", "7", tagname}, {}, 0, "", tag_file, Needs::characters});
+        const std::vector<std::string> args = {character.utf8, "7", "T"};
+        Case filename{character.name + "Filename", args, {}, 11, write_error("T"), {{"T", ""}}, Needs::characters};
         for (const auto &[code_page, bytes] : character.in_code_page)
             filename.in_code_page[code_page] = {0, "", {{"T", tag_line(bytes, "7")}}};
         cases.push_back(filename);
