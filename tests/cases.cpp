@@ -32,17 +32,68 @@ const std::string shift_jis_hyou = "\x95\x5c";          // 表
 const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
 const std::string nihon = "\u65e5\u672c";               // 日本, in UTF-8
 const std::string fullwidth_seven = "\uff17";           // ７
+const std::string shift_jis_fullwidth_seven = "\x82\x56";
 const std::string fullwidth_reverse_solidus = "\uff3c"; // ＼, which best fit makes '\\'
+// WTF-8, which carries a lone surrogate as UTF-8 would carry its code point.
+const std::string lone_high_surrogate = "\xed\xa0\x80"; // U+D800
+const std::string lone_low_surrogate = "\xed\xb0\x80";  // U+DC00
 constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms read_only_folder =
     read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+// The case, with another outcome in one Windows code page's run.
+Case in_code_page(int code_page, Expected expected, Case c)
+{
+    c.in_code_page[code_page] = std::move(expected);
+    return c;
+}
+
+// A character at each edge of UTF-8's forms and of UTF-16's, the replacement
+// character and the last of all, with its bytes in the code pages that hold
+// it exactly, as Windows' tables for them say; Wine's say the same.
+struct BoundaryCharacter {
+    std::string name;
+    std::string utf8;
+    std::map<int, std::string> in_code_page;
+};
+
+const BoundaryCharacter boundary_characters[] = {
+    {"Delete", "\u007f", {{932, "\x7f"}, {1252, "\x7f"}}}, // the last of one byte
+    // 932 maps byte 0x80 and U+0080 to each other; 1252's 0x80 is the euro
+    // sign, and no byte of it stands for U+0080.
+    {"FirstOfTwoBytes", "\u0080", {{932, "\x80"}}},
+    {"LastOfTwoBytes", "\u07ff", {}},
+    {"FirstOfThreeBytes", "\u0800", {}},
+    {"ReplacementCharacter", "\ufffd", {}},
+    {"FirstOfFourBytes", "\U00010000", {}}, // the first of a surrogate pair
+    {"Emoji", "\U0001f600", {}},
+    {"LastCodePoint", "\U0010ffff", {}},
+};
+
+// Each boundary character in a tag name, which names its file exactly, and in
+// filename, which reaches the line only in a code page that holds it.
+std::vector<Case> boundary_character_cases()
+{
+    std::vector<Case> cases;
+    for (const BoundaryCharacter &character : boundary_characters) {
+        const std::string tagname = character.utf8 + ".TAG";
+        const Folder tag_file = {{tagname, "A.TXT 7:\r\n"}};
+        cases.push_back({character.name + "Tagname", {"A.TXT", "7", tagname}, {}, 0, "", tag_file, Needs::characters});
+        const std::vector<std::string> args = {character.utf8, "7", "T"};
+        Case filename{character.name + "Filename", args, {}, 11, write_error("T"), {{"T", ""}}, Needs::characters};
+        for (const auto &[code_page, bytes] : character.in_code_page)
+            filename.in_code_page[code_page] = {0, "", {{"T", tag_line(bytes, "7")}}};
+        cases.push_back(filename);
+    }
+    return cases;
+}
 
 } // namespace
 
 // clang-format off
 std::vector<Case> cases()
 {
-    return {
+    std::vector<Case> table = {
         // Too few arguments: the usage text, and nothing is opened or created.
         {"NoArguments", {}, {}, 1, usage_text, {}},
         {"OneArgument", {"A.TXT"}, {}, 1, usage_text, {}},
@@ -77,14 +128,17 @@ std::vector<Case> cases()
 
         // Windows takes characters: the line gets them in the ANSI code page,
         // exactly, or not at all; the tag file is opened by its own name.
-        {"Latin1Letter", {"\u00e9.TXT", "7", "T"}, {}, 0, "", {{"T", "\xe9.TXT 7:\r\n"}}, Needs::characters},
-        {"FilenameOutsideCodePage", {nihon + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
-         Needs::characters},
-        {"FullwidthDigitLineNumber", {"A.TXT", fullwidth_seven, "T"}, {}, 11, write_error("T"), {{"T", ""}},
-         Needs::characters},
+        in_code_page(932, {11, write_error("T"), {{"T", ""}}},
+                     {"Latin1Letter", {"\u00e9.TXT", "7", "T"}, {}, 0, "", {{"T", "\xe9.TXT 7:\r\n"}}, Needs::characters}),
+        in_code_page(932, {0, "", {{"T", shift_jis_nihon + ".TXT 7:\r\n"}}},
+                     {"JapaneseFilename", {nihon + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
+                      Needs::characters}),
+        in_code_page(932, {0, "", {{"T", "A.TXT " + shift_jis_fullwidth_seven + ":\r\n"}}},
+                     {"FullwidthDigitLineNumber", {"A.TXT", fullwidth_seven, "T"}, {}, 11, write_error("T"),
+                      {{"T", ""}}, Needs::characters}),
         {"FullwidthReverseSolidusTagname", {"A.TXT", "7", "sub" + fullwidth_reverse_solidus + "X"}, {{"sub/", ""}},
          0, "", {{"sub/", ""}, {"sub" + fullwidth_reverse_solidus + "X", "A.TXT 7:\r\n"}}, Needs::characters},
-        {"TagnameOutsideCodePage", {"A.TXT", "7", nihon + ".TAG"}, {}, 0, "", {{nihon + ".TAG", "A.TXT 7:\r\n"}},
+        {"JapaneseTagname", {"A.TXT", "7", nihon + ".TAG"}, {}, 0, "", {{nihon + ".TAG", "A.TXT 7:\r\n"}},
          Needs::characters},
         {"OptionLikeArguments", {"-h", "--help", "-o"}, {}, 0, "", {{"-o", "-h --help:\r\n"}}},
         {"SlashOptionLikeArguments", {"/?", "/h", "T"}, {}, 0, "", {{"T", "/? /h:\r\n"}}},
@@ -142,6 +196,39 @@ std::vector<Case> cases()
         {"TailNoArguments", {}, {}, 1, usage_text, {}, Needs::command_tail, 0, "  \t "},
         {"TailOf127Bytes", {}, {}, 0, "", {{"T", tail_filename + " 7:\r\n"}}, Needs::command_tail, 0,
          " " + tail_filename + " 7 T"},
+
+        // A Windows caller passes UTF-16 units as they are, and so can pass
+        // what no code page holds: a lone surrogate. Wine refuses a file name
+        // that is no well-formed UTF-16, so the tag file cannot be opened;
+        // Windows itself would create it, since NTFS takes any units. In
+        // filename it has no character to convert to the ANSI code page, on
+        // Windows as under Wine. Standard error, with no console, shows it as
+        // the ANSI code page's default character.
+        {"WindowsCallerQuotesAndBackslashes", {"A \"B\\\" C\\\\", "", "T"}, {}, 0, "",
+         {{"T", "A \"B\\\" C\\\\ :\r\n"}}, Needs::utf16_units},
+        {"WindowsCallerSurrogatePairTagname", {"A.TXT", "7", "\U0001f600.TAG"}, {}, 0, "",
+         {{"\U0001f600.TAG", "A.TXT 7:\r\n"}}, Needs::utf16_units},
+        {"LoneHighSurrogateTagname", {"A.TXT", "7", lone_high_surrogate + ".TAG"}, {}, 10, open_error("?.TAG"), {},
+         Needs::utf16_units},
+        {"LoneLowSurrogateTagname", {"A.TXT", "7", lone_low_surrogate + ".TAG"}, {}, 10, open_error("?.TAG"), {},
+         Needs::utf16_units},
+        {"TwoHighSurrogatesTagname", {"A.TXT", "7", lone_high_surrogate + lone_high_surrogate + ".TAG"}, {}, 10,
+         open_error("??.TAG"), {}, Needs::utf16_units},
+        {"LoneHighSurrogateFilename", {lone_high_surrogate + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
+         Needs::utf16_units},
+        {"LoneLowSurrogateFilename", {lone_low_surrogate + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
+         Needs::utf16_units},
+
+        // With a console, standard error comes in its code page, here UTF-8,
+        // and the line still in the ANSI code page.
+        {"ConsoleShowsOpenError", {"A.TXT", "7", "nodir/\u00e9" + nihon + ".TAG"}, {}, 10,
+         open_error("nodir/\u00e9" + nihon + ".TAG"), {}, Needs::console},
+        in_code_page(932, {11, write_error("T"), {{"T", ""}}},
+                     {"ConsoleLeavesLineInAnsiCodePage", {"\u00e9.TXT", "7", "T"}, {}, 0, "",
+                      {{"T", "\xe9.TXT 7:\r\n"}}, Needs::console}),
     };
+    const std::vector<Case> boundaries = boundary_character_cases();
+    table.insert(table.end(), boundaries.begin(), boundaries.end());
+    return table;
 }
 // clang-format on

@@ -42,12 +42,30 @@ enum class Needs {
     shift_jis_name,      // the same, in a name whose trail byte is 0x5C, '\\'
     code_page_1252,      // argument bytes 0x80 to 0xFF of code page 1252 on Windows
     characters,          // arguments of characters, in UTF-8 here, that only Windows takes as such
+    utf16_units,         // arguments of UTF-16 units, lone surrogates too, in WTF-8 here, that only a
+                         // Windows caller passes as they are
+    console,             // arguments of characters, and the program attached to a console whose output
+                         // code page is UTF-8's, 65001, while its standard handles stay the harness's
     command_tail,        // a DOS command tail, as is, for DOS to split
     write_fault,         // a write that DOS makes fail, injected at INT 21h
 };
 
+// Whether the case's arguments are of a kind that only a Windows program takes.
+inline bool windows_only(Needs needs)
+{
+    return needs == Needs::characters || needs == Needs::utf16_units || needs == Needs::console;
+}
+
 // How the DOS test driver makes a write of the program's fail (tests/dos/driver.cpp).
 enum class DosFault : unsigned char { none, write_nothing, write_one_fewer, write_error };
+
+// What a run must leave where it differs from a case's own status, standard
+// error and folder.
+struct Expected {
+    int status;
+    std::string err;
+    Folder after;
+};
 
 struct Case {
     std::string name;
@@ -60,6 +78,9 @@ struct Case {
     rlim_t file_size_limit = 0;      // with Needs::file_size_limit, in bytes
     std::string command_tail = {};   // with Needs::command_tail: given to DOS as is, instead of args
     DosFault fault = DosFault::none; // with Needs::write_fault
+    // With Windows' characters: the outcome in the run of each code page
+    // where it is another than the one above.
+    std::map<int, Expected> in_code_page = {};
 };
 
 inline std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }

@@ -3,7 +3,7 @@
 
 bool Launcher::takes(const Case &c) const
 {
-    return c.needs != Needs::characters && c.needs != Needs::command_tail && c.needs != Needs::write_fault;
+    return !windows_only(c.needs) && c.needs != Needs::command_tail && c.needs != Needs::write_fault;
 }
 
 std::optional<std::string> Launcher::reason_to_skip(const Case &c) const

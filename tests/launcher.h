@@ -32,6 +32,7 @@ struct Options {
     std::string launcher; // a program to start it with: an emulator, or Wine
     bool windows = false; // the program is a Windows program, run under Wine
     int code_page = 0;    // with windows: 932 or 1252
+    std::string spawn;    // with windows: the Windows program that starts it as a Windows caller would
     bool static_binary = false;
     std::string dos_driver; // the program is a DOS program, run by this driver
     std::string dosbox;     // with dos_driver: DOSBox, and its configuration

@@ -12,6 +12,9 @@
 //   --windows          the program is a Windows program, started under Wine
 //   --code-page=N      with --windows: the ANSI code page that Wine gives it,
 //                      932 under a Japanese locale, 1252 under en_US
+//   --spawn=PATH       with --windows: tests/windows/spawn_units.exe, which
+//                      starts the program with exact UTF-16 units, as only a
+//                      Windows caller can
 //   --dos-driver=PATH  the program is a DOS program, which this DOS test
 //                      driver runs under DOSBox
 //   --dosbox=PATH      with --dos-driver: DOSBox
@@ -179,6 +182,8 @@ void take_options(int &argc, char *argv[])
             options.dosbox = value;
         } else if (option.rfind("--dosbox-conf=", 0) == 0) {
             options.dosbox_conf = value;
+        } else if (option.rfind("--spawn=", 0) == 0) {
+            options.spawn = value;
         } else if (option.rfind("--code-page=", 0) == 0) {
             options.code_page = std::stoi(value);
         } else if (option == "--static") {
@@ -203,6 +208,10 @@ std::unique_ptr<Launcher> make_launcher()
     if (options.windows) {
         if (options.code_page != 932 && options.code_page != 1252) {
             std::fprintf(stderr, "zelpin_test: --windows needs --code-page=932 or --code-page=1252\n");
+            return nullptr;
+        }
+        if (options.spawn.empty()) {
+            std::fprintf(stderr, "zelpin_test: --windows needs --spawn\n");
             return nullptr;
         }
         return wine_launcher(options);

@@ -90,7 +90,7 @@ public:
     {
     }
 
-    bool takes(const Case &c) const override { return c.needs != Needs::characters; }
+    bool takes(const Case &c) const override { return !windows_only(c.needs); }
 
     std::optional<std::string> reason_to_skip(const Case &c) const override
     {

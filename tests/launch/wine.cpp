@@ -3,10 +3,12 @@
 // passes it the characters that a case's bytes stand for in its ANSI code
 // page, and reads the names it creates back in UTF-8, as Wine makes them.
 // Cases whose bytes mean something only in one code page belong to the run
-// in that code page.
+// in that code page. Cases of units that no Unix command line carries, and
+// those that need a console, are started by a Windows caller (spawn_units.c).
 
 #include <iconv.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "../launcher.h"
@@ -22,7 +24,6 @@ int code_page_of(Needs needs)
     case Needs::shift_jis_name:
         return 932;
     case Needs::code_page_1252:
-    case Needs::characters:
         return 1252;
     default:
         return 0;
@@ -51,6 +52,46 @@ std::string in_utf8(const std::string &bytes, int code_page)
     return out;
 }
 
+// The UTF-16 units of a WTF-8 text, four hex digits each, as spawn_units.c
+// takes them.
+std::string units_in_hex(const std::string &wtf8)
+{
+    static const unsigned char lead_bits[] = {0x7F, 0x1F, 0x0F, 0x07};
+    std::string hex;
+    const auto put_unit = [&hex](char32_t unit) {
+        char digits[5];
+        std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit));
+        hex += digits;
+    };
+    for (std::size_t at = 0; at < wtf8.size();) {
+        const auto lead = static_cast<unsigned char>(wtf8[at++]);
+        const std::size_t trail = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if ((lead & 0xC0) == 0x80 || lead > 0xF4 || at + trail > wtf8.size())
+            throw std::runtime_error("the arguments of a case are no WTF-8");
+        char32_t code = lead & lead_bits[trail];
+        for (std::size_t i = 0; i < trail; ++i)
+            code = code << 6 | (static_cast<unsigned char>(wtf8[at++]) & 0x3F);
+        if (code < 0x10000) {
+            put_unit(code);
+        } else {
+            put_unit(0xD800 + ((code - 0x10000) >> 10));
+            put_unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+    }
+    return hex;
+}
+
+// The name by which a Windows program finds a file of this machine: Wine's
+// drive Z: is its root.
+std::string windows_path(std::string path)
+{
+    for (char &c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    return "Z:" + path;
+}
+
 Skips wine_skips()
 {
     const std::string other_user =
@@ -77,7 +118,8 @@ public:
           // user data page there and exits with status 1 before the program
           // is loaded. Without address randomization the heap starts right
           // after Wine's image.
-          process_{options.program, options.launcher, true}
+          process_{options.program, options.launcher, true},
+          program_(options.program), windows_caller_{options.spawn, options.launcher, true}
     {
     }
 
@@ -91,8 +133,13 @@ public:
 
     Case as_seen_here(Case c) const override
     {
+        if (const auto here = c.in_code_page.find(code_page_); here != c.in_code_page.end()) {
+            c.status = here->second.status;
+            c.err = here->second.err;
+            c.after = here->second.after;
+        }
         c.err = with_crlf_line_ends(c.err);
-        if (c.needs == Needs::characters)
+        if (windows_only(c.needs))
             return c;
         const auto in_code_page = [this](const std::string &bytes) { return in_utf8(bytes, code_page_); };
         for (std::string &arg : c.args)
@@ -100,11 +147,37 @@ public:
         return with_file_names(std::move(c), in_code_page);
     }
 
-    std::vector<Result> run(const std::vector<Case> &cases) override { return run_each_in_its_folder(process_, cases); }
+    std::vector<Result> run(const std::vector<Case> &cases) override
+    {
+        std::vector<Result> results;
+        for (const Case &c : cases) {
+            const bool by_windows_caller = c.needs == Needs::utf16_units || c.needs == Needs::console;
+            results.push_back(by_windows_caller
+                                  ? run_each_in_its_folder(windows_caller_, {started_by_windows_caller(c)})[0]
+                                  : run_each_in_its_folder(process_, {c})[0]);
+        }
+        return results;
+    }
 
 private:
+    // The case with the arguments that spawn_units.c takes to start the
+    // program with the case's own.
+    Case started_by_windows_caller(Case c) const
+    {
+        std::vector<std::string> args;
+        if (c.needs == Needs::console)
+            args.push_back("--console=65001");
+        args.push_back(windows_path(program_));
+        for (const std::string &arg : c.args)
+            args.push_back(units_in_hex(arg));
+        c.args = std::move(args);
+        return c;
+    }
+
     int code_page_;
     Process process_;
+    std::string program_;
+    Process windows_caller_;
 };
 
 } // namespace
