@@ -59,7 +59,7 @@ std::string units_in_hex(const std::string &wtf8)
     static const unsigned char lead_bits[] = {0x7F, 0x1F, 0x0F, 0x07};
     std::string hex;
     const auto put_unit = [&hex](char32_t unit) {
-        char digits[5];
+        char digits[sizeof "FFFFFFFF"]; // what snprintf may write of any unsigned, not only of a unit
         std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit));
         hex += digits;
     };
