@@ -3,10 +3,10 @@
 # The release of one commit is the same bytes wherever and however it is made:
 # tools/release runs on two clones of the checked-out commit, which it builds
 # in folders of different path lengths, under umask 022 and 077, the second
-# as user nobody where this test runs as root, and the two SHA256SUMS must be
-# equal. Where a package differs, the test shows where its bytes part. The
-# release is built with --skip-tables: each platform's tests run in their own
-# workflows.
+# as user nobody where this test runs as root and nobody may run programs,
+# and the two SHA256SUMS must be equal. Where a package differs, the test
+# shows where its bytes part. The release is built with --skip-tables: each
+# platform's tests run in their own workflows.
 . "$(dirname "$0")/lib.sh"
 require_tool git git
 require_tool fakeroot fakeroot
@@ -24,15 +24,26 @@ clone() {
     git -C "$1" checkout -q --detach "$commit"
 }
 
-# Runs the command as user nobody where this test runs as root.
-as_another_user() {
-    if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
-        chown -R nobody "$long_top"
-        setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups "$@"
-    else
-        "$@"
-    fi
+as_nobody() {
+    setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups "$@"
 }
+
+# Runs the command as nobody, with the second clone and its builds nobody's.
+as_nobody_in_its_clone() {
+    chown -R nobody "$long_top"
+    as_nobody "$@"
+}
+
+# The second release is user nobody's where this test runs as root, unless no
+# program runs as nobody here, as where the root folder is root's alone.
+second_user=
+if [ "$(id -u)" -eq 0 ]; then
+    if id nobody >/dev/null 2>&1 && as_nobody true 2>/dev/null; then
+        second_user=as_nobody_in_its_clone
+    else
+        echo "user nobody cannot run programs here; both releases are made as root"
+    fi
+fi
 
 # release FOLDER [RUNNER]: tools/release in the clone FOLDER, its output in
 # FOLDER.log, its builds in FOLDER-tmp.
@@ -57,7 +68,11 @@ show_difference() {
 }
 
 (umask 022 && clone "$short" && release "$short")
-(umask 077 && mkdir -p "$long_top" && clone "$long" && release "$long" as_another_user)
+(
+    umask 077
+    mkdir -p "$long_top" && clone "$long"
+    release "$long" $second_user
+)
 
 if ! cmp -s "$short/dist/SHA256SUMS" "$long/dist/SHA256SUMS"; then
     diff "$short/dist/SHA256SUMS" "$long/dist/SHA256SUMS" || true

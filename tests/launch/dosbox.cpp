@@ -69,8 +69,6 @@ Skips dos_skips()
     const std::string file_size_limit = "DOS has no file-size limit";
     const std::string full_device = "DOS has no full device; the DOS cases make writes fail at INT 21h instead";
     return {
-        {"ReadOnlyFile", other_user},
-        {"ReadOnlyFolder", other_user},
         {"NoDescriptorLeft", "DOSBox gives a DOS program no handle limit to set"},
         {"FileSizeLimitZero", file_size_limit},
         {"FileSizeLimitMidLine", file_size_limit},
@@ -177,6 +175,7 @@ void DosboxLauncher::run_dosbox(const fs::path &drive) const
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("HOME", (drive / "HOME").c_str(), 1);
+        give_up_overriding_mode_bits();
         const std::string mount = "mount c \"" + drive.string() + "\"";
         execl("/usr/bin/timeout", "timeout", "120", dosbox_.c_str(), "-conf", dosbox_conf_.c_str(), "-c", mount.c_str(),
               "-c", "c:", "-c", "DRIVER", "-c", "exit", static_cast<char *>(nullptr));

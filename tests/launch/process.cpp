@@ -2,9 +2,9 @@
 #include "process.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
+#include <linux/capability.h>
 #include <sys/personality.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +46,7 @@ void set_limit(int resource, const std::optional<rlim_t> &value)
 Setup setup_of(const Case &c)
 {
     Setup setup;
-    setup.unprivileged = c.needs == Needs::permission_bits;
+    setup.bound_by_mode_bits = c.needs == Needs::permission_bits;
     if (c.needs == Needs::no_descriptor_left)
         setup.descriptor_limit = 3; // standard input, output and error
     if (c.needs == Needs::file_size_limit)
@@ -63,6 +63,22 @@ void child_fails(const char *what)
     _exit(127);
 }
 
+// Root writes through mode bits by its capabilities to override them. Taken
+// out of the bounding set, they are gone from whatever the child execs, which
+// mode bits then bind as they bind any user, while it keeps root's user ID
+// and so still reaches what only root may: an emulator's loader below a root
+// folder that no other user may search, say. An ordinary user is bound
+// already.
+void give_up_overriding_mode_bits()
+{
+    if (geteuid() != 0)
+        return;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+            child_fails("dropping the capabilities to override mode bits");
+    }
+}
+
 Outcome run_process(const Process &process, const std::vector<std::string> &args, const fs::path &cwd,
                     const Setup &setup)
 {
@@ -76,17 +92,8 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    std::optional<passwd> nobody;
-    if (setup.unprivileged && geteuid() == 0) {
-        const passwd *entry = getpwnam("nobody");
-        if (entry == nullptr)
-            throw std::runtime_error("no user 'nobody' to run the program as");
-        nobody = *entry;
-    }
-
-    // Opened by the caller, so that the child needs no descriptor of its own and
-    // can be started as another user; the launcher is opened here for the same
-    // reason. Standard output and error are pipes, which no file-size limit
+    // Opened by the caller, so that the child needs no descriptor of its own;
+    // the launcher is opened here for the same reason. Standard output and error are pipes, which no file-size limit
     // cuts, and each holds far more than the program ever writes.
     const int exe = open(argv[0], O_RDONLY | O_CLOEXEC);
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -105,10 +112,8 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
             child_fails("chdir");
         if (process.without_address_randomization && personality(ADDR_NO_RANDOMIZE) < 0)
             child_fails("personality");
-        if (nobody) {
-            if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
-                child_fails("dropping to user nobody");
-        }
+        if (setup.bound_by_mode_bits)
+            give_up_overriding_mode_bits();
         set_limit(RLIMIT_NOFILE, setup.descriptor_limit);
         set_limit(RLIMIT_FSIZE, setup.file_size_limit);
         fexecve(exe, argv.data(), environ);
@@ -139,10 +144,6 @@ std::vector<Result> run_each_in_its_folder(const Process &process, const std::ve
     for (const Case &c : cases) {
         TempDir folder;
         const Setup setup = setup_of(c);
-        // The unprivileged user must be able to reach the folder; the entries
-        // made below it carry the rights that the case is about.
-        if (setup.unprivileged)
-            fs::permissions(folder.path(), fs::perms::all);
         make_entries(folder.path(), c.before);
         const Outcome outcome = run_process(process, c.args, folder.path(), setup);
         results.push_back({outcome, snapshot(folder.path())});

@@ -22,7 +22,7 @@ struct Process {
 // What the case asks of the child beyond its arguments: the rights and limits
 // it starts with.
 struct Setup {
-    bool unprivileged = false;
+    bool bound_by_mode_bits = false; // as root is not
     std::optional<rlim_t> descriptor_limit;
     std::optional<rlim_t> file_size_limit;
 };
@@ -31,6 +31,10 @@ struct Setup {
 // with standard input empty and standard output and error caught.
 Outcome run_process(const Process &process, const std::vector<std::string> &args, const std::filesystem::path &cwd,
                     const Setup &setup = {});
+
+// In a child about to exec: what it execs is bound by mode bits as any user
+// is, root too.
+void give_up_overriding_mode_bits();
 
 // Ends a child that cannot become the program, saying why.
 [[noreturn]] void child_fails(const char *what);

@@ -94,13 +94,13 @@ std::string windows_path(std::string path)
 
 Skips wine_skips()
 {
-    const std::string other_user =
-        "Wine cannot start the program as another user: its prefix and server belong to the caller";
+    const std::string mode_bits = "Wine's server opens the program's files, with the rights of the caller, root, "
+                                  "which mode bits do not bind; and the prefix and server serve no other user";
     const std::string file_size_limit = "Windows has no file-size limit, and under Wine the limit's SIGXFSZ ends the "
                                         "process, since a Windows program cannot ignore a POSIX signal";
     return {
-        {"ReadOnlyFile", other_user},
-        {"ReadOnlyFolder", other_user},
+        {"ReadOnlyFile", mode_bits},
+        {"ReadOnlyFolder", mode_bits},
         {"NoDescriptorLeft", "Wine gives a Windows program no descriptor limit to set"},
         {"FileSizeLimitZero", file_size_limit},
         {"FileSizeLimitMidLine", file_size_limit},
