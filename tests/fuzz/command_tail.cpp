@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the split of a DOS command tail. Any tail splits within the room
 // that command_tail.h promises; and every argument list that a DOS tail can
-// carry, quoted as the end-to-end tests quote it, splits back into itself.
+// carry, quoted as the end-to-end tests quote it (tests/dos/quoting.h),
+// splits back into itself.
 
 #include "command_tail.h"
+#include "../dos/quoting.h"
 #include "fuzz.h"
 
 #include <cstring>
@@ -36,25 +38,13 @@ std::vector<std::string> split(const std::string &tail)
     return split;
 }
 
-// The tail that the end-to-end tests hand DOS for these arguments: each
-// after a blank, and double-quoted where it is empty or holds a blank or a tab.
-std::string quoted_tail(const std::vector<std::string> &arguments)
-{
-    std::string tail;
-    for (const std::string &argument : arguments) {
-        const bool quoted = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-        tail += ' ' + (quoted ? '"' + argument + '"' : argument);
-    }
-    return tail;
-}
-
 bool tail_can_carry(const std::vector<std::string> &arguments)
 {
     for (const std::string &argument : arguments) {
-        if (argument.find_first_of("\"\r") != std::string::npos)
+        if (no_dos_tail_carries(argument))
             return false;
     }
-    return quoted_tail(arguments).size() <= static_cast<std::size_t>(dos::most_tail_bytes);
+    return quoted_dos_tail(arguments).size() <= dos_tail_room;
 }
 
 } // namespace
@@ -66,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The input as an argument list, each argument ended by a NUL.
     const std::vector<std::string> arguments = FuzzInput(data, size).strings();
     if (tail_can_carry(arguments))
-        REQUIRE(split(quoted_tail(arguments)) == arguments);
+        REQUIRE(split(quoted_dos_tail(arguments)) == arguments);
     return 0;
 }

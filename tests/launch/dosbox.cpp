@@ -14,6 +14,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "../dos/quoting.h"
 #include "../folder.h"
 #include "../launcher.h"
 #include "process.h"
@@ -22,28 +23,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// DOS hands a program its command line as one tail of at most 127 bytes.
-constexpr std::size_t dos_tail_room = 127;
-
 // The command tail that a DOS shell hands the program for the case's
-// arguments, each quoted where it is empty or holds a blank or a tab.
+// arguments, or the case's own tail.
 std::string dos_command_tail(const Case &c)
 {
-    if (c.needs == Needs::command_tail)
-        return c.command_tail;
-    std::string tail;
-    for (const std::string &arg : c.args) {
-        const bool quoted = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
-        tail += ' ' + (quoted ? '"' + arg + '"' : arg);
-    }
-    return tail;
+    return c.needs == Needs::command_tail ? c.command_tail : quoted_dos_tail(c.args);
 }
 
 // Why a DOS command tail cannot carry the case's arguments, or nothing.
 std::optional<std::string> reason_dos_cannot_carry(const Case &c)
 {
     for (const std::string &arg : c.args) {
-        if (arg.find_first_of(std::string("\"\r\0", 3)) != std::string::npos)
+        if (no_dos_tail_carries(arg))
             return "an argument holds a double quote, a CR or a NUL, which no DOS command tail carries";
     }
     const std::size_t length = dos_command_tail(c).size();
