@@ -6,11 +6,11 @@
 . "$(dirname "$0")/lib.sh"
 build=$1
 
-cmake --install "$build" --prefix "$scratch/prefix" --strip >/dev/null
-expect_files "$scratch/prefix" bin/zelpin share/man/man1/zelpin.1.gz \
+install_tree "$build" --strip
+expect_files "$prefix" bin/zelpin share/man/man1/zelpin.1.gz \
     share/doc/zelpin/README.md share/doc/zelpin/copyright share/doc/zelpin/changelog.gz \
     share/lintian/overrides/zelpin share/vim/vimfiles/compiler/zelpin.vim \
     share/emacs/site-lisp/zelpin/zelpin.el
-gzip -t "$scratch/prefix/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
-expect_tag_file "$scratch/prefix/bin/zelpin"
+gzip -t "$prefix/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
+expect_tag_file "$prefix/bin/zelpin"
 echo "the installed tree is right"

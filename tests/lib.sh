@@ -60,9 +60,11 @@ expect_plain_manual() {
     grep -q '^EXIT STATUS' "$1" || fail "$1 does not hold the manual"
 }
 
-# install_tree BUILD: cmake --install lays out BUILD below $prefix, a scratch
-# directory, as it would below /usr.
+# install_tree BUILD [OPTION...]: cmake --install lays out BUILD below
+# $prefix, a scratch directory, as it would below /usr.
 install_tree() {
+    local build=$1
+    shift
     prefix="$scratch/prefix"
-    cmake --install "$1" --prefix "$prefix" >/dev/null
+    cmake --install "$build" --prefix "$prefix" "$@" >/dev/null
 }
