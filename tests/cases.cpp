@@ -172,9 +172,12 @@ std::vector<Case> cases()
         {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}, Needs::full_device},
         {"FullDeviceLongLine", {long_argument, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {},
          Needs::full_device},
-        // A file-size limit: the write fails with the file as the limit left it.
+        // A file-size limit: the write fails with the file as the limit left it,
+        // a long line already in the formatted write.
         {"FileSizeLimitZero", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::file_size_limit, 0},
         {"FileSizeLimitMidLine", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TX"}},
+         Needs::file_size_limit, 4},
+        {"FileSizeLimitLongLine", {long_argument, "7", "T"}, {}, 11, write_error("T"), {{"T", "aaaa"}},
          Needs::file_size_limit, 4},
         // DOS writes fail as DOS reports a full disk, by moving fewer bytes,
         // or with the carry flag.

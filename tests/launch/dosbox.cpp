@@ -63,6 +63,7 @@ Skips dos_skips()
         {"NoDescriptorLeft", "DOSBox gives a DOS program no handle limit to set"},
         {"FileSizeLimitZero", file_size_limit},
         {"FileSizeLimitMidLine", file_size_limit},
+        {"FileSizeLimitLongLine", file_size_limit},
         {"FullDeviceShortLine", full_device},
         {"FullDeviceLongLine", full_device},
         {"ShiftJisTagname",

@@ -104,6 +104,7 @@ Skips wine_skips()
         {"NoDescriptorLeft", "Wine gives a Windows program no descriptor limit to set"},
         {"FileSizeLimitZero", file_size_limit},
         {"FileSizeLimitMidLine", file_size_limit},
+        {"FileSizeLimitLongLine", file_size_limit},
         {"BackslashInPosixTagname", "Windows reads a backslash in a file name as a directory separator"},
     };
 }
