@@ -95,6 +95,7 @@ TEST_P(TagFileTest, Run)
 
     const Result &result = result_of(c.name);
 
+    EXPECT_EQ(result.failure, "");
     EXPECT_EQ(result.outcome.status, c.status);
     EXPECT_EQ(result.outcome.out, "");
     EXPECT_EQ(result.outcome.err, c.err);
