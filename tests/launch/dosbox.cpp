@@ -25,10 +25,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Far more than DOSBox takes to start and to run a case, here about a second
-// and 30 ms, and still a few seconds for the whole table.
-constexpr double dosbox_start_seconds = 10;
-constexpr double seconds_per_case = 0.2;
+// Five times what DOSBox takes here to start, and nine times what it takes
+// to run a case (1.0 s and 11 ms, with a load average of 12 on 15 cores),
+// and still a few seconds for the whole table.
+constexpr double dosbox_start_seconds = 5;
+constexpr double seconds_per_case = 0.1;
+
+// What the driver saw of a case that ended, in its .R: whether the program
+// ran, its status and how it ended, and the attributes that it asked for
+// when it created a file, which DOSBox ignores and DOS keeps.
+Result ended_case(const std::string &seen)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(seen.at(at)); };
+    Result result;
+    result.outcome.status = byte(0) == 1 && byte(2) == 0 ? byte(1) : -1;
+    if (const unsigned attributes = byte(3) | byte(4) << 8; attributes != 0)
+        result.failure = "the program created a file with attributes " + std::to_string(attributes) +
+                         ", not 0: a read-only, hidden or system file";
+    return result;
+}
 
 // The command tail that a DOS shell hands the program for the case's
 // arguments, or the case's own tail.
@@ -142,37 +157,34 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
     std::ofstream(drive.path() / "CASES.BIN", std::ios::binary) << records;
 
     const double deadline = dosbox_start_seconds + seconds_per_case * static_cast<double>(cases.size());
-    const bool ended = run_dosbox(drive.path(), deadline);
-    const fs::path streams = drive.path() / "STREAMS";
-    std::string hung;
+    const bool in_time = run_dosbox(drive.path(), deadline);
+
+    // The driver makes a case's streams before the program starts and its
+    // .R after it has ended.
+    std::string cases_after; // why the cases after one that never ended did not run
     std::vector<Result> ran;
     for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string stream = (drive.path() / "STREAMS" / directories[i]).string();
         Result result;
-        const fs::path stream = streams / directories[i];
-        if (fs::exists(stream.string() + ".R")) {
-            // Five bytes: whether the program ran, its status, how it ended,
-            // and the attributes it asked for when it created a file.
-            const std::string seen = read_file(stream.string() + ".R");
-            const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(seen.at(at)); };
-            result.outcome.status = byte(0) == 1 && byte(2) == 0 ? byte(1) : -1;
-            if (const unsigned attributes = byte(3) | byte(4) << 8; attributes != 0)
-                result.failure = "the program created a file with attributes " + std::to_string(attributes) +
-                                 ", not 0: a read-only, hidden or system file";
-        } else if (fs::exists(stream.string() + ".1")) {
-            hung = cases[i].name;
-            result.failure = ended ? "DOSBox ended while the program ran this case; DOSBox said:\n" +
-                                         read_file(drive.path() / "dosbox.log")
-                                   : "the program never ended: DOSBox was stopped after " +
-                                         std::to_string(static_cast<int>(deadline)) + " s, in this case";
+        if (fs::exists(stream + ".R")) {
+            result = ended_case(read_file(stream + ".R"));
+        } else if (!fs::exists(stream + ".1")) {
+            result.failure = !cases_after.empty() ? cases_after
+                                                  : "the DOS driver never ran this case; DOSBox said:\n" +
+                                                        read_file(drive.path() / "dosbox.log");
+        } else if (in_time) {
+            result.failure = "DOSBox ended while the program ran this case; DOSBox said:\n" +
+                             read_file(drive.path() / "dosbox.log");
+            cases_after = "not run: DOSBox ended in " + cases[i].name;
         } else {
-            result.failure = hung.empty() ? "the DOS driver never ran this case; DOSBox said:\n" +
-                                                read_file(drive.path() / "dosbox.log")
-                                          : "not run: the program hung in " + hung;
+            result.failure = "the program never ended: DOSBox was stopped after " +
+                             std::to_string(static_cast<int>(deadline)) + " s, in this case";
+            cases_after = "not run: the program hung in " + cases[i].name;
         }
-        if (fs::exists(stream.string() + ".1"))
-            result.outcome.out = read_file(stream.string() + ".1");
-        if (fs::exists(stream.string() + ".2"))
-            result.outcome.err = read_file(stream.string() + ".2");
+        if (fs::exists(stream + ".1"))
+            result.outcome.out = read_file(stream + ".1");
+        if (fs::exists(stream + ".2"))
+            result.outcome.err = read_file(stream + ".2");
         result.after = snapshot(drive.path() / directories[i]);
         ran.push_back(result);
     }
