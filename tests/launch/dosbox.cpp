@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "../dos/quoting.h"
@@ -177,8 +179,9 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
                              read_file(drive.path() / "dosbox.log");
             cases_after = "not run: DOSBox ended in " + cases[i].name;
         } else {
-            result.failure = "the program never ended: DOSBox was stopped after " +
-                             std::to_string(static_cast<int>(deadline)) + " s, in this case";
+            std::ostringstream after;
+            after << std::fixed << std::setprecision(1) << deadline;
+            result.failure = "the program never ended: DOSBox was stopped after " + after.str() + " s, in this case";
             cases_after = "not run: the program hung in " + cases[i].name;
         }
         if (fs::exists(stream + ".1"))
