@@ -200,6 +200,15 @@ std::vector<Case> cases()
         {"TailOf127Bytes", {}, {}, 0, "", {{"T", tail_filename + " 7:\r\n"}}, Needs::command_tail, 0,
          " " + tail_filename + " 7 T"},
 
+        // DOS fails the program in ways it may: a close that reports a disk
+        // error, after the line was written; a length byte that says more
+        // than the 127 bytes that a tail holds, and no CR within them, so
+        // that only the clamp keeps the program's own code out of tagname.
+        {"CloseFails", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TXT 7:\r\n"}}, Needs::write_fault, 0,
+         "", DosFault::close_error},
+        {"TailLengthByteSays255", {}, {}, 0, "", {{"T", tail_filename + " 7:\r\n"}}, Needs::command_tail, 0,
+         " " + tail_filename + " 7 T", DosFault::tail_length_255},
+
         // A Windows caller passes UTF-16 units as they are, and so can pass
         // what no code page holds: a lone surrogate. Wine refuses a file name
         // that is no well-formed UTF-16, so the tag file cannot be opened;

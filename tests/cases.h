@@ -47,7 +47,7 @@ enum class Needs {
     console,             // arguments of characters, and the program attached to a console whose output
                          // code page is UTF-8's, 65001, while its standard handles stay the harness's
     command_tail,        // a DOS command tail, as is, for DOS to split
-    write_fault,         // a write that DOS makes fail, injected at INT 21h
+    write_fault,         // a write or a close that DOS makes fail, injected at INT 21h
 };
 
 // Whether the case's arguments are of a kind that only a Windows program takes.
@@ -56,8 +56,10 @@ inline bool windows_only(Needs needs)
     return needs == Needs::characters || needs == Needs::utf16_units || needs == Needs::console;
 }
 
-// How the DOS test driver makes a write of the program's fail (tests/dos/driver.cpp).
-enum class DosFault : unsigned char { none, write_nothing, write_one_fewer, write_error };
+// How the DOS test driver makes DOS fail the program (tests/dos/driver.cpp):
+// a write or a close that fails at INT 21h, or a command tail's length byte
+// that says 255.
+enum class DosFault : unsigned char { none, write_nothing, write_one_fewer, write_error, close_error, tail_length_255 };
 
 // What a run must leave where it differs from a case's own status, standard
 // error and folder.
@@ -77,7 +79,7 @@ struct Case {
     Needs needs = Needs::nothing;
     rlim_t file_size_limit = 0;      // with Needs::file_size_limit, in bytes
     std::string command_tail = {};   // with Needs::command_tail: given to DOS as is, instead of args
-    DosFault fault = DosFault::none; // with Needs::write_fault
+    DosFault fault = DosFault::none; // with Needs::write_fault or Needs::command_tail
     // With Windows' characters: the outcome in the run of each code page
     // where it is another than the one above.
     std::map<int, Expected> in_code_page = {};

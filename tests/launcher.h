@@ -24,6 +24,9 @@ struct Outcome {
 struct Result {
     Outcome outcome;
     Folder after;
+    // What the platform saw go wrong that neither the outcome nor the folder
+    // shows, such as a DOS program that never ended; empty when nothing did.
+    std::string failure = {};
 };
 
 // The harness's options, which name the program under test and its platform.

@@ -95,6 +95,7 @@ TEST_P(TagFileTest, Run)
 
     const Result &result = result_of(c.name);
 
+    EXPECT_EQ(result.failure, "");
     EXPECT_EQ(result.outcome.status, c.status);
     EXPECT_EQ(result.outcome.out, "");
     EXPECT_EQ(result.outcome.err, c.err);
@@ -112,6 +113,7 @@ Result run_one(const Case &c) { return launcher->run({launcher->as_seen_here(c)}
 TEST(TagFile, SecondRunReplacesFirst)
 {
     const Result first = run_one({"First", {"FIRST_AND_LONGER.TXT", "1000", "T"}, {}, 0, "", {}});
+    ASSERT_EQ(first.failure, "");
     ASSERT_EQ(first.outcome.status, 0);
     std::vector<Entry> left_by_first;
     for (const auto &[path, content] : first.after)
@@ -119,6 +121,7 @@ TEST(TagFile, SecondRunReplacesFirst)
     ASSERT_EQ(left_by_first.size(), 1U);
 
     const Result second = run_one({"Second", {"B.TXT", "2", "T"}, left_by_first, 0, "", {}});
+    EXPECT_EQ(second.failure, "");
     EXPECT_EQ(second.outcome.status, 0);
     EXPECT_EQ(second.after, (Folder{{left_by_first[0].path, "B.TXT 2:\r\n"}}));
 }

@@ -2,30 +2,38 @@
 // The DOS test driver: runs ZELPIN.COM once for every case in CASES.BIN, in
 // the case's own directory, with the case's exact command tail, and with its
 // standard output and error in files of their own; a DOS shell cannot
-// redirect standard error. For a case that asks for it, a write to one of the
-// program's own files fails, the way a full disk makes it fail. What it saw
-// goes to RESULTS.BIN, for the host to check.
+// redirect standard error. For a case that asks for it, DOS fails the
+// program as a failing disk or a careless DOS would: a write or the close of
+// one of the program's own files fails, or the command tail's length byte
+// says more than the tail holds.
 //
-// Real DOS promises a program neither zeroed memory nor ESP's high half
-// zero, as DOSBox gives it: so before each case the driver fills the free
-// memory that the program will be loaded into with 0xAA, and starts the
-// program with ESP's high half set.
+// Real DOS promises a program neither zeroed memory, nor ESP's high half
+// zero, nor the direction flag clear, as DOSBox gives them: so before each
+// case the driver fills the free memory that the program will be loaded into
+// with 0xAA, and starts the program with ESP's high half set and the
+// direction flag set.
 //
-// CASES.BIN holds a record per case (see Record); RESULTS.BIN gets three bytes
-// per case: 1 when the program ran, its exit status, and DOS's termination
-// type. The standard streams go to \STREAMS\<case>.1 and \STREAMS\<case>.2.
+// CASES.BIN holds a record per case (see Record). The standard streams go to
+// \STREAMS\<case>.1 and \STREAMS\<case>.2, made just before the program
+// starts; when it has ended, \STREAMS\<case>.R gets five bytes: 1 when the
+// program ran, its exit status, DOS's termination type, and the attributes
+// that the program asked for when it created a file (function 3Ch's CX, of
+// every call ORed together), low byte first. So a case whose streams are
+// there and whose .R is not is the one that never ended.
 
 #include "../../dos/int21.h"
 
 namespace {
 
-// What the INT 21h hook does to a write to a handle of 5 or more (0 to 4 are
-// the standard ones), while the program runs.
+// What goes wrong for the program. The INT 21h hook fails a write or a close
+// of a handle of 5 or more (0 to 4 are the standard ones) while it runs.
 enum Fault : unsigned char {
     no_fault = 0,
     write_nothing = 1,   // no byte moves, and no error is reported
     write_one_fewer = 2, // one byte fewer than asked moves
     write_error = 3,     // the carry flag: a write fault
+    close_error = 4,     // the file is closed, and a write fault reported
+    tail_length_255 = 5, // the tail's length byte says 255, for its 127 bytes
 };
 
 struct Record {
@@ -75,6 +83,7 @@ extern "C" {
 // Used by the hook and by exec, which reach them through CS: the program's
 // DS is its own while it runs, and EXEC keeps no register but CS:IP.
 unsigned char zelpin_fault;
+unsigned short zelpin_create_attributes; // what the program asked of 3Ch
 unsigned short zelpin_old_vector[2]; // offset, segment
 unsigned short zelpin_saved_ss;
 unsigned int zelpin_saved_esp;
@@ -86,10 +95,14 @@ asm(R"(
     .section .text.zelpin_hook, "ax"
     .code16
 zelpin_hook:
-    cmpb    $0x40, %ah
-    jne     pass
+    cmpb    $0x3C, %ah
+    je      create
     cmpw    $5, %bx
     jb      pass
+    cmpb    $0x3E, %ah
+    je      close
+    cmpb    $0x40, %ah
+    jne     pass
     cmpb    $1, %cs:zelpin_fault
     je      nothing
     cmpb    $2, %cs:zelpin_fault
@@ -111,6 +124,14 @@ one_fewer:
     incw    %cx
     sti
     lret    $2
+create:
+    orw     %cx, %cs:zelpin_create_attributes
+    jmp     pass
+close:
+    cmpb    $4, %cs:zelpin_fault
+    jne     pass
+    pushf
+    lcall   *%cs:zelpin_old_vector
 fault:
     movw    $0x1D, %ax
     stc
@@ -132,7 +153,9 @@ bool exec(const char *path, const ExecBlock &block)
         movl    %%esp, %%cs:zelpin_saved_esp
         movw    $0x4B00, %%ax
         orl     $0x5A5A0000, %%esp
+        std
         int     $0x21
+        cld
         movw    %%cs:zelpin_saved_ss, %%ss
         movl    %%cs:zelpin_saved_esp, %%esp
         setc    %%cs:zelpin_exec_failed
@@ -217,7 +240,8 @@ Record record;
 char tail[1 + 127 + 1];
 char path[32];
 
-// \STREAMS\<case>.1 for standard output, .2 for standard error.
+// \STREAMS\<case>.1 for standard output, .2 for standard error, .R for what
+// the driver saw.
 void stream_name(char *name, char handle)
 {
     copy(name, "\\STREAMS\\");
@@ -230,8 +254,24 @@ void stream_name(char *name, char handle)
     end[2] = '\0';
 }
 
+// Writes what the driver saw of the case to its .R.
+bool record_result(bool ran, unsigned short termination)
+{
+    char name[sizeof "\\STREAMS\\12345678.R"];
+    stream_name(name, 'R');
+    const char result[5] = {ran ? '\1' : '\0', static_cast<char>(termination & 0xFF),
+                            static_cast<char>(termination >> 8), static_cast<char>(zelpin_create_attributes & 0xFF),
+                            static_cast<char>(zelpin_create_attributes >> 8)};
+    unsigned short file = 0;
+    unsigned short written = 0;
+    if (!dos::create(name, file))
+        return false;
+    const bool wrote = dos::write(file, result, sizeof result, written) && written == sizeof result;
+    return dos::close(file) && wrote;
+}
+
 // Runs one case; false when the driver itself cannot go on.
-bool run(unsigned short results)
+bool run()
 {
     path[0] = '\\';
     copy(path + 1, record.directory);
@@ -247,7 +287,7 @@ bool run(unsigned short results)
     if (!redirect(1, output_name, kept_output) || !redirect(2, error_name, kept_error))
         return false;
 
-    tail[0] = static_cast<char>(record.tail_length);
+    tail[0] = static_cast<char>(record.fault == tail_length_255 ? 0xFF : record.tail_length);
     for (int i = 0; i < record.tail_length; ++i)
         tail[1 + i] = record.tail[i];
     tail[1 + record.tail_length] = '\r';
@@ -257,6 +297,7 @@ bool run(unsigned short results)
     if (!dirty_free_memory())
         return false;
     zelpin_fault = record.fault;
+    zelpin_create_attributes = 0;
     const bool ran = exec("\\ZELPIN.COM", block);
     zelpin_fault = no_fault;
 
@@ -264,10 +305,7 @@ bool run(unsigned short results)
     restore(1, kept_output);
     unsigned short termination = 0;
     (void)call(0x4D00, 0, 0, nullptr, termination);
-    const char result[3] = {ran ? '\1' : '\0', static_cast<char>(termination & 0xFF),
-                            static_cast<char>(termination >> 8)};
-    unsigned short written = 0;
-    return call(0x3B00, 0, 0, "\\") && dos::write(results, result, sizeof result, written) && written == 3;
+    return call(0x3B00, 0, 0, "\\") && record_result(ran, termination);
 }
 
 } // namespace
@@ -278,14 +316,13 @@ int main()
     if (!call(0x4A00, 0x1000, 0, nullptr))
         return 2;
     unsigned short cases = 0;
-    unsigned short results = 0;
-    if (!call(0x3D00, 0, 0, "\\CASES.BIN", cases) || !dos::create("\\RESULTS.BIN", results))
+    if (!call(0x3D00, 0, 0, "\\CASES.BIN", cases))
         return 3;
     hook_int21();
     unsigned short got = 0;
     bool going = true;
     while (going && call(0x3F00, cases, sizeof record, &record, got) && got == sizeof record)
-        going = run(results);
+        going = run();
     unhook_int21();
-    return dos::close(results) && dos::close(cases) && going ? 0 : 4;
+    return dos::close(cases) && going ? 0 : 4;
 }

@@ -18,10 +18,12 @@ namespace {
 std::vector<std::string> split(const std::string &tail)
 {
     const int length = static_cast<int>(tail.size());
-    // Of exactly the promised size, so that AddressSanitizer sees a byte more.
+    // Each of exactly its size, so that AddressSanitizer sees a byte more:
+    // a string's data has a NUL after it, which a read past the tail finds.
+    const std::vector<char> bytes(tail.begin(), tail.end());
     std::vector<char> text(static_cast<std::size_t>(dos::most_argument_bytes(length)));
     std::vector<char *> arguments(static_cast<std::size_t>(dos::most_arguments(length)) + 1);
-    const int count = dos::split_command_tail(tail.data(), length, text.data(), arguments.data());
+    const int count = dos::split_command_tail(bytes.data(), length, text.data(), arguments.data());
     REQUIRE(count >= 0 && count <= dos::most_arguments(length));
     REQUIRE(arguments[static_cast<std::size_t>(count)] == nullptr);
     const char *const end = text.data() + text.size();

@@ -2,7 +2,9 @@
 // A DOS program, run by the DOS test driver (tests/dos/driver.cpp) under DOSBox. A
 // DOS program receives one command tail, which the run makes of a case's
 // arguments, quoting them where a DOS shell would. All cases run in one
-// DOSBox launch, and DOS names come out in capitals.
+// DOSBox launch, and DOS names come out in capitals. A program that never
+// ends would keep DOSBox running: DOSBox gets a deadline of a few seconds,
+// and the case that was running when it passed is the one that hung.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -12,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "../dos/quoting.h"
@@ -22,6 +26,26 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Five times what DOSBox takes here to start, and nine times what it takes
+// to run a case (1.0 s and 11 ms, with a load average of 12 on 15 cores),
+// and still a few seconds for the whole table.
+constexpr double dosbox_start_seconds = 5;
+constexpr double seconds_per_case = 0.1;
+
+// What the driver saw of a case that ended, in its .R: whether the program
+// ran, its status and how it ended, and the attributes that it asked for
+// when it created a file, which DOSBox ignores and DOS keeps.
+Result ended_case(const std::string &seen)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(seen.at(at)); };
+    Result result;
+    result.outcome.status = byte(0) == 1 && byte(2) == 0 ? byte(1) : -1;
+    if (const unsigned attributes = byte(3) | byte(4) << 8; attributes != 0)
+        result.failure = "the program created a file with attributes " + std::to_string(attributes) +
+                         ", not 0: a read-only, hidden or system file";
+    return result;
+}
 
 // The command tail that a DOS shell hands the program for the case's
 // arguments, or the case's own tail.
@@ -98,7 +122,8 @@ public:
     std::vector<Result> run(const std::vector<Case> &cases) override;
 
 private:
-    void run_dosbox(const fs::path &drive) const;
+    // Whether DOSBox ended before the deadline.
+    bool run_dosbox(const fs::path &drive, double deadline_seconds) const;
 
     std::string program_;
     std::string driver_;
@@ -134,30 +159,47 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
     }
     std::ofstream(drive.path() / "CASES.BIN", std::ios::binary) << records;
 
-    run_dosbox(drive.path());
+    const double deadline = dosbox_start_seconds + seconds_per_case * static_cast<double>(cases.size());
+    const bool in_time = run_dosbox(drive.path(), deadline);
 
-    // Three bytes per case: whether the program ran, its status, how it ended.
-    const std::string results = read_file(drive.path() / "RESULTS.BIN");
-    if (results.size() != 3 * cases.size())
-        throw std::runtime_error("the DOS driver recorded " + std::to_string(results.size() / 3) + " of " +
-                                 std::to_string(cases.size()) + " cases; DOSBox said:\n" +
-                                 read_file(drive.path() / "dosbox.log"));
+    // The driver makes a case's streams before the program starts and its
+    // .R after it has ended.
+    std::string cases_after; // why the cases after one that never ended did not run
     std::vector<Result> ran;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(results[3 * i + at]); };
-        Outcome outcome;
-        outcome.status = byte(0) == 1 && byte(2) == 0 ? byte(1) : -1;
-        outcome.out = read_file(drive.path() / "STREAMS" / (directories[i] + ".1"));
-        outcome.err = read_file(drive.path() / "STREAMS" / (directories[i] + ".2"));
-        ran.push_back({outcome, snapshot(drive.path() / directories[i])});
+        const std::string stream = (drive.path() / "STREAMS" / directories[i]).string();
+        Result result;
+        if (fs::exists(stream + ".R")) {
+            result = ended_case(read_file(stream + ".R"));
+        } else if (!fs::exists(stream + ".1")) {
+            result.failure = !cases_after.empty() ? cases_after
+                                                  : "the DOS driver never ran this case; DOSBox said:\n" +
+                                                        read_file(drive.path() / "dosbox.log");
+        } else if (in_time) {
+            result.failure = "DOSBox ended while the program ran this case; DOSBox said:\n" +
+                             read_file(drive.path() / "dosbox.log");
+            cases_after = "not run: DOSBox ended in " + cases[i].name;
+        } else {
+            std::ostringstream after;
+            after << std::fixed << std::setprecision(1) << deadline;
+            result.failure = "the program never ended: DOSBox was stopped after " + after.str() + " s, in this case";
+            cases_after = "not run: the program hung in " + cases[i].name;
+        }
+        if (fs::exists(stream + ".1"))
+            result.outcome.out = read_file(stream + ".1");
+        if (fs::exists(stream + ".2"))
+            result.outcome.err = read_file(stream + ".2");
+        result.after = snapshot(drive.path() / directories[i]);
+        ran.push_back(result);
     }
     return ran;
 }
 
 // One DOSBox launch that runs the driver, headless and silent, with its
 // output in dosbox.log on the drive and its own files in a home of its own.
-void DosboxLauncher::run_dosbox(const fs::path &drive) const
+bool DosboxLauncher::run_dosbox(const fs::path &drive, double deadline_seconds) const
 {
+    const std::string deadline = std::to_string(deadline_seconds);
     const std::string log = (drive / "dosbox.log").string();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -169,13 +211,15 @@ void DosboxLauncher::run_dosbox(const fs::path &drive) const
         setenv("HOME", (drive / "HOME").c_str(), 1);
         give_up_overriding_mode_bits();
         const std::string mount = "mount c \"" + drive.string() + "\"";
-        execl("/usr/bin/timeout", "timeout", "120", dosbox_.c_str(), "-conf", dosbox_conf_.c_str(), "-c", mount.c_str(),
+        execl("/usr/bin/timeout", "timeout", "--kill-after=2", deadline.c_str(), dosbox_.c_str(), "-conf", dosbox_conf_.c_str(), "-c", mount.c_str(),
               "-c", "c:", "-c", "DRIVER", "-c", "exit", static_cast<char *>(nullptr));
         child_fails("exec timeout");
     }
     int wait_status = 0;
     if (pid < 0 || waitpid(pid, &wait_status, 0) != pid)
         throw std::runtime_error(std::string("cannot run DOSBox: ") + std::strerror(errno));
+    constexpr int timed_out = 124; // timeout(1)'s status when the deadline passed
+    return !(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == timed_out);
 }
 
 } // namespace
