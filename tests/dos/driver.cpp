@@ -84,7 +84,7 @@ extern "C" {
 // DS is its own while it runs, and EXEC keeps no register but CS:IP.
 unsigned char zelpin_fault;
 unsigned short zelpin_create_attributes; // what the program asked of 3Ch
-unsigned short zelpin_old_vector[2]; // offset, segment
+unsigned short zelpin_old_vector[2];     // offset, segment
 unsigned short zelpin_saved_ss;
 unsigned int zelpin_saved_esp;
 unsigned char zelpin_exec_failed;

@@ -27,11 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Five times what DOSBox takes here to start, and nine times what it takes
-// to run a case (1.0 s and 11 ms, with a load average of 12 on 15 cores),
-// and still a few seconds for the whole table.
-constexpr double dosbox_start_seconds = 5;
-constexpr double seconds_per_case = 0.1;
+// Ten times what DOSBox takes here to start, and nearly twenty times what it
+// takes to run a case (1.0 s and 11 ms, with a load average of 12 on 15
+// cores), so that a loaded machine is not taken for a hang; still some twenty
+// seconds for the whole table.
+constexpr double dosbox_start_seconds = 10;
+constexpr double seconds_per_case = 0.2;
 
 // What the driver saw of a case that ended, in its .R: whether the program
 // ran, its status and how it ended, and the attributes that it asked for
@@ -176,8 +177,8 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
                                                   : "the DOS driver never ran this case; DOSBox said:\n" +
                                                         read_file(drive.path() / "dosbox.log");
         } else if (in_time) {
-            result.failure = "DOSBox ended while the program ran this case; DOSBox said:\n" +
-                             read_file(drive.path() / "dosbox.log");
+            result.failure =
+                "DOSBox ended while the program ran this case; DOSBox said:\n" + read_file(drive.path() / "dosbox.log");
             cases_after = "not run: DOSBox ended in " + cases[i].name;
         } else {
             std::ostringstream after;
@@ -211,8 +212,9 @@ bool DosboxLauncher::run_dosbox(const fs::path &drive, double deadline_seconds) 
         setenv("HOME", (drive / "HOME").c_str(), 1);
         give_up_overriding_mode_bits();
         const std::string mount = "mount c \"" + drive.string() + "\"";
-        execl("/usr/bin/timeout", "timeout", "--kill-after=2", deadline.c_str(), dosbox_.c_str(), "-conf", dosbox_conf_.c_str(), "-c", mount.c_str(),
-              "-c", "c:", "-c", "DRIVER", "-c", "exit", static_cast<char *>(nullptr));
+        execl("/usr/bin/timeout", "timeout", "--kill-after=2", deadline.c_str(), dosbox_.c_str(), "-conf",
+              dosbox_conf_.c_str(), "-c", mount.c_str(), "-c", "c:", "-c", "DRIVER", "-c", "exit",
+              static_cast<char *>(nullptr));
         child_fails("exec timeout");
     }
     int wait_status = 0;
