@@ -4,9 +4,11 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -100,6 +102,20 @@ std::string listed(const std::vector<std::string> &labels)
     return text;
 }
 
+// "`a` is absent", or "`a` and `b` are absent", of the places given, or
+// nothing where all are present.
+std::optional<std::string> absent_among(const Rotation &rotation, const std::vector<std::size_t> &places)
+{
+    std::vector<std::string> labels;
+    for (const std::size_t at : places) {
+        if (!summary_at(rotation, at))
+            labels.push_back(rotation.commands[at].label);
+    }
+    if (labels.empty())
+        return std::nullopt;
+    return listed(labels) + (labels.size() == 1 ? " is absent" : " are absent");
+}
+
 class Report {
 public:
     void line(const std::string &text) { out_ << text << '\n'; }
@@ -128,15 +144,16 @@ public:
 
     // Returns whether the target is met, or nothing where a row that it
     // needs is absent.
-    std::optional<bool> target(const std::string &what, std::optional<double> measured, double at_most,
-                               int decimals)
+    std::optional<bool> target(const std::string &what, const std::optional<std::string> &absent,
+                               const std::function<double()> &measured, double at_most, int decimals)
     {
-        if (!measured) {
-            line("| " + what + " | – | not measured: a row it needs is absent |");
+        if (absent) {
+            line("| " + what + " | – | not measured: " + *absent + " |");
             return std::nullopt;
         }
-        const bool met = *measured <= at_most;
-        line("| " + what + " | " + fixed(*measured, decimals) + " | " + (met ? "met" : "**missed**") + " |");
+        const double value = measured();
+        const bool met = value <= at_most;
+        line("| " + what + " | " + fixed(value, decimals) + " | " + (met ? "met" : "**missed**") + " |");
         return met;
     }
 
@@ -168,9 +185,11 @@ void report_absences(Report &report, const Measurements &m)
     for (const Command &command : m.floors.commands) {
         if (!command.absent_because)
             continue;
-        if (absences.empty() || absences.back().first != *command.absent_because)
-            absences.push_back({*command.absent_because, {}});
-        absences.back().second.push_back(command.label);
+        auto same = std::find_if(absences.begin(), absences.end(),
+                                 [&](const auto &absence) { return absence.first == *command.absent_because; });
+        if (same == absences.end())
+            same = absences.insert(same, {*command.absent_because, {}});
+        same->second.push_back(command.label);
     }
     if (absences.empty())
         return;
@@ -233,17 +252,24 @@ void report_targets(Report &report, const Measurements &m)
     report.heading("Targets");
     report.line("| target | measured | |\n|---|---:|---|");
     const std::optional<bool> limit_met =
-        report.target("zelpin's median at most 1.30 times the job's limit's, on tmpfs", ratio(zelpin, limit), 1.30, 2);
+        report.target("zelpin's median at most 1.30 times the job's limit's, on tmpfs",
+                      absent_among(m.floors, {zelpin_at, job_limit_at}),
+                      [&] { return zelpin->median / limit->median; }, 1.30, 2);
     const std::optional<bool> faults_met =
-        report.target("at most 10 minor page faults per run",
-                      zelpin ? std::optional<double>(static_cast<double>(zelpin->minor_faults)) : std::nullopt, 10, 0);
+        report.target("at most 10 minor page faults per run", absent_among(m.floors, {zelpin_at}),
+                      [&] { return static_cast<double>(zelpin->minor_faults); }, 10, 0);
     const std::optional<bool> shell_met =
         report.target("zelpin's median at most 0.25 times the shell one-liner's, in their own rotation",
-                      ratio(alternative_zelpin, shell), 0.25, 2);
+                      absent_among(m.floors, {zelpin_at}),
+                      [&] { return alternative_zelpin->median / shell->median; }, 0.25, 2);
 
-    // Each reason names the rows below zelpin, when the build has them.
-    if (limit == nullptr || job_musl == nullptr)
+    // The reasons name the floors below zelpin; where those are absent, the
+    // report says so instead.
+    if (const auto floors_absent = absent_among(m.floors, {job_limit_at, job_musl_at, exit_only_at})) {
+        if (missed(faults_met) || missed(shell_met))
+            report.line("\nMissed; why is not measured: " + *floors_absent + ".");
         return;
+    }
     const std::string split = "musl's start-up takes " + microseconds(job_musl->median - limit->median) +
                               " and its stream, with the ignored SIGXFSZ, " +
                               microseconds(zelpin->median - job_musl->median) + " (where the time goes, below)";
@@ -255,7 +281,7 @@ void report_targets(Report &report, const Measurements &m)
                     std::to_string(limit->minor_faults) + "; musl's start-up adds " +
                     std::to_string(job_musl->minor_faults - limit->minor_faults) + " and its stream " +
                     std::to_string(zelpin->minor_faults - job_musl->minor_faults) + ".");
-    if (missed(shell_met) && exit_only != nullptr) {
+    if (missed(shell_met)) {
         report.line("\nMissed: beside the shell, zelpin's median is " + microseconds(alternative_zelpin->median) +
                     " against " + microseconds(shell->median) + " (among the floors " +
                     microseconds(zelpin->median) +
