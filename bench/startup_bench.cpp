@@ -10,11 +10,11 @@
 // alike. Instruction counts come from callgrind, which repeats exactly
 // whatever else the machine does; strace names the system calls.
 //
-// A build without musl gives --musl-absent=REASON for the three musl programs,
-// and one for a processor without raw system calls --raw-floors-absent=REASON
-// for the job's limit and the process that only exits: the report shows their
-// rows absent, with the reason, and compares the rest with the static glibc
-// zelpin where the musl one is absent.
+// Where the build has no musl, --musl-absent=REASON stands for the three musl
+// programs; where no raw system calls are written for the processor,
+// --raw-floors-absent=REASON for the job's limit and the process that only
+// exits. The report shows their rows absent, with the reason, and where the
+// musl zelpin is absent compares the rest with the static glibc one.
 //
 //   startup_bench (--zelpin=PATH --job-musl=PATH --nothing-musl=PATH
 //                  | --musl-absent=REASON)
@@ -51,7 +51,7 @@ struct Options {
     std::string nothing_musl;
     std::string nothing_system_libc;
     std::string exit_only;
-    std::optional<std::string> musl_absent; // why, where the build has no musl programs
+    std::optional<std::string> musl_absent; // why the build has no musl programs, where it has none
     std::optional<std::string> raw_floors_absent;
     int rounds = 2000;
     bool pinned = true;
