@@ -193,13 +193,12 @@ void report_absences(Report &report, const Measurements &m)
     }
     if (absences.empty())
         return;
-    report.line("");
     for (const auto &[reason, labels] : absences)
-        report.line("**Absent:** " + listed(labels) + ", since " + reason + ".");
-    report.line("\nTheir rows read “absent”, and what compares with them is not measured" +
-                std::string(summary_at(m.floors, zelpin_at) ? "."
-                                                            : "; the static glibc zelpin stands for zelpin in the "
-                                                              "ratios and beside what a user would run instead."));
+        report.line("\n**Absent:** " + listed(labels) + ", since " + reason + ".");
+    const std::string stand_in = summary_at(m.floors, zelpin_at) ? ""
+                                                                 : "; the static glibc zelpin stands for zelpin in the "
+                                                                   "ratios and beside what a user would run instead";
+    report.line("\nTheir rows read “absent”, and what compares with them is not measured" + stand_in + ".");
 }
 
 // The ladder from a process that only exits up to zelpin, on tmpfs: what each
@@ -251,17 +250,15 @@ void report_targets(Report &report, const Measurements &m)
     const Summary *shell = summary_at(m.alternatives, shell_at);
     report.heading("Targets");
     report.line("| target | measured | |\n|---|---:|---|");
-    const std::optional<bool> limit_met =
-        report.target("zelpin's median at most 1.30 times the job's limit's, on tmpfs",
-                      absent_among(m.floors, {zelpin_at, job_limit_at}),
-                      [&] { return zelpin->median / limit->median; }, 1.30, 2);
-    const std::optional<bool> faults_met =
-        report.target("at most 10 minor page faults per run", absent_among(m.floors, {zelpin_at}),
-                      [&] { return static_cast<double>(zelpin->minor_faults); }, 10, 0);
-    const std::optional<bool> shell_met =
-        report.target("zelpin's median at most 0.25 times the shell one-liner's, in their own rotation",
-                      absent_among(m.floors, {zelpin_at}),
-                      [&] { return alternative_zelpin->median / shell->median; }, 0.25, 2);
+    const std::optional<bool> limit_met = report.target(
+        "zelpin's median at most 1.30 times the job's limit's, on tmpfs",
+        absent_among(m.floors, {zelpin_at, job_limit_at}), [&] { return zelpin->median / limit->median; }, 1.30, 2);
+    const std::optional<bool> faults_met = report.target(
+        "at most 10 minor page faults per run", absent_among(m.floors, {zelpin_at}),
+        [&] { return static_cast<double>(zelpin->minor_faults); }, 10, 0);
+    const std::optional<bool> shell_met = report.target(
+        "zelpin's median at most 0.25 times the shell one-liner's, in their own rotation",
+        absent_among(m.floors, {zelpin_at}), [&] { return alternative_zelpin->median / shell->median; }, 0.25, 2);
 
     // The reasons name the floors below zelpin; where those are absent, the
     // report says so instead.
@@ -282,15 +279,13 @@ void report_targets(Report &report, const Measurements &m)
                     std::to_string(job_musl->minor_faults - limit->minor_faults) + " and its stream " +
                     std::to_string(zelpin->minor_faults - job_musl->minor_faults) + ".");
     if (missed(shell_met)) {
-        report.line("\nMissed: beside the shell, zelpin's median is " + microseconds(alternative_zelpin->median) +
-                    " against " + microseconds(shell->median) + " (among the floors " +
-                    microseconds(zelpin->median) +
-                    ": what runs before it here cools its caches). Of zelpin's time among the floors, " +
-                    microseconds(exit_only->median) +
-                    " is starting and ending a process, which the shell pays as well, and " +
-                    microseconds(limit->median - exit_only->median) + " the job's system calls; " + split +
-                    ". The job's limit itself is at " + fixed(limit->median / shell->median, 2) +
-                    " times the shell's median.");
+        report.line(
+            "\nMissed: beside the shell, zelpin's median is " + microseconds(alternative_zelpin->median) + " against " +
+            microseconds(shell->median) + " (among the floors " + microseconds(zelpin->median) +
+            ": what runs before it here cools its caches). Of zelpin's time among the floors, " +
+            microseconds(exit_only->median) + " is starting and ending a process, which the shell pays as well, and " +
+            microseconds(limit->median - exit_only->median) + " the job's system calls; " + split +
+            ". The job's limit itself is at " + fixed(limit->median / shell->median, 2) + " times the shell's median.");
     }
 }
 

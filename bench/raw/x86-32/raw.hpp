@@ -18,9 +18,6 @@ asm(".text\n"
 inline long system_call(long number, long first, long second = 0, long third = 0, long fourth = 0)
 {
     long result = 0;
-    asm volatile("int $0x80"
-                 : "=a"(result)
-                 : "a"(number), "b"(first), "c"(second), "d"(third), "S"(fourth)
-                 : "memory");
+    asm volatile("int $0x80" : "=a"(result) : "a"(number), "b"(first), "c"(second), "d"(third), "S"(fourth) : "memory");
     return result;
 }
