@@ -14,6 +14,9 @@ struct Command {
     std::vector<std::string> argv;
     bool writes_tag_file = true;
     bool stdout_to_tag_file = false; // as a shell's "> T" does
+    // Why the build has no such program, when it has none: the report shows
+    // its row absent, and nothing runs it.
+    std::optional<std::string> absent_because{};
 };
 
 struct Sample {

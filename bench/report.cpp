@@ -4,11 +4,14 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -66,31 +69,91 @@ std::string calls_beyond(const std::vector<std::string> &calls, const std::vecto
     return text.empty() ? "none" : text;
 }
 
+// The summary at a place of a rotation, or nothing where its command is absent.
+const Summary *summary_at(const Rotation &rotation, std::size_t at)
+{
+    const std::optional<Summary> &summary = rotation.summaries[at];
+    return summary ? &*summary : nullptr;
+}
+
+// The zelpin that a rotation's commands are compared with: the musl one, or
+// where it is absent the static glibc one.
+std::size_t reference_of(const Rotation &rotation, std::size_t musl, std::size_t system_libc)
+{
+    return summary_at(rotation, musl) ? musl : system_libc;
+}
+
+// The ratio of two medians, or nothing where either is absent.
+std::optional<double> ratio(const Summary *numerator, const Summary *denominator)
+{
+    if (numerator == nullptr || denominator == nullptr)
+        return std::nullopt;
+    return numerator->median / denominator->median;
+}
+
+bool missed(std::optional<bool> met) { return met && !*met; }
+
+// `a`, `b` and `c`.
+std::string listed(const std::vector<std::string> &labels)
+{
+    std::string text;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == labels.size() ? " and " : ", ") + ('`' + labels[i] + '`');
+    return text;
+}
+
+// "`a` is absent", or "`a` and `b` are absent", of the places given, or
+// nothing where all are present.
+std::optional<std::string> absent_among(const Rotation &rotation, const std::vector<std::size_t> &places)
+{
+    std::vector<std::string> labels;
+    for (const std::size_t at : places) {
+        if (!summary_at(rotation, at))
+            labels.push_back(rotation.commands[at].label);
+    }
+    if (labels.empty())
+        return std::nullopt;
+    return listed(labels) + (labels.size() == 1 ? " is absent" : " are absent");
+}
+
 class Report {
 public:
     void line(const std::string &text) { out_ << text << '\n'; }
     void heading(const std::string &text) { out_ << "\n## " << text << "\n\n"; }
 
-    // A rotation's table, each command's median beside zelpin's.
+    // A rotation's table, each command's median beside the reference zelpin's.
     void timings(const Rotation &rotation, std::size_t zelpin)
     {
         heading(rotation.title);
         line(std::to_string(rotation.rounds) + " rounds; wall time in microseconds.\n");
-        line("| command | median | p10 | p90 | minor faults | zelpin's median / this one's |");
+        line("| command | median | p10 | p90 | minor faults | `" + rotation.commands[zelpin].label +
+             "`'s median / this one's |");
         line("|---|---:|---:|---:|---:|---:|");
+        const Summary &reference = *summary_at(rotation, zelpin);
         for (std::size_t c = 0; c < rotation.commands.size(); ++c) {
-            const Summary &s = rotation.summaries[c];
-            line("| `" + rotation.commands[c].label + "` | " + fixed(s.median, 0) + " | " + fixed(s.p10, 0) + " | " +
-                 fixed(s.p90, 0) + " | " + std::to_string(s.minor_faults) + " | " +
-                 fixed(rotation.summaries[zelpin].median / s.median, 2) + " |");
+            const std::string row = "| `" + rotation.commands[c].label + "` | ";
+            const Summary *s = summary_at(rotation, c);
+            if (s == nullptr) {
+                line(row + "absent | | | | |");
+                continue;
+            }
+            line(row + fixed(s->median, 0) + " | " + fixed(s->p10, 0) + " | " + fixed(s->p90, 0) + " | " +
+                 std::to_string(s->minor_faults) + " | " + fixed(reference.median / s->median, 2) + " |");
         }
     }
 
-    // Returns whether the target is met.
-    bool target(const std::string &what, double measured, double at_most, int decimals)
+    // Returns whether the target is met, or nothing where a row that it
+    // needs is absent.
+    std::optional<bool> target(const std::string &what, const std::optional<std::string> &absent,
+                               const std::function<double()> &measured, double at_most, int decimals)
     {
-        const bool met = measured <= at_most;
-        line("| " + what + " | " + fixed(measured, decimals) + " | " + (met ? "met" : "**missed**") + " |");
+        if (absent) {
+            line("| " + what + " | – | not measured: " + *absent + " |");
+            return std::nullopt;
+        }
+        const double value = measured();
+        const bool met = value <= at_most;
+        line("| " + what + " | " + fixed(value, decimals) + " | " + (met ? "met" : "**missed**") + " |");
         return met;
     }
 
@@ -114,12 +177,40 @@ void report_conditions(Report &report, const Measurements &m)
                 "equally often, so none always runs after the same one.");
 }
 
+// Which rows this build has no program for, and why, said once for every
+// table.
+void report_absences(Report &report, const Measurements &m)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> absences; // a reason, and its rows
+    for (const Command &command : m.floors.commands) {
+        if (!command.absent_because)
+            continue;
+        auto same = std::find_if(absences.begin(), absences.end(),
+                                 [&](const auto &absence) { return absence.first == *command.absent_because; });
+        if (same == absences.end())
+            same = absences.insert(same, {*command.absent_because, {}});
+        same->second.push_back(command.label);
+    }
+    if (absences.empty())
+        return;
+    for (const auto &[reason, labels] : absences)
+        report.line("\n**Absent:** " + listed(labels) + ", since " + reason + ".");
+    const std::string stand_in = summary_at(m.floors, zelpin_at) ? ""
+                                                                 : "; the static glibc zelpin stands for zelpin in the "
+                                                                   "ratios and beside what a user would run instead";
+    report.line("\nTheir rows read “absent”, and what compares with them is not measured" + stand_in + ".");
+}
+
 // The ladder from a process that only exits up to zelpin, on tmpfs: what each
 // step adds to the median, to the page faults and to the system calls.
 void report_where_the_time_goes(Report &report, const Measurements &m)
 {
-    const std::vector<Summary> &s = m.floors.summaries;
     report.heading("Where the time goes");
+    if (!summary_at(m.floors, exit_only_at) && !summary_at(m.floors, job_musl_at)) {
+        report.line("Not measured: every step of the ladder from a process that only exits up to zelpin needs a "
+                    "row that is absent.");
+        return;
+    }
     report.line("From a process that only exits up to zelpin, tag file on tmpfs, in the floors' rotation: each "
                 "step's median and faults over the step below it, and the system calls it adds, by strace.\n");
     report.line("| step | median | faults | system calls |\n|---|---:|---:|---|");
@@ -128,83 +219,114 @@ void report_where_the_time_goes(Report &report, const Measurements &m)
             return std::string("strace is not installed");
         return calls_beyond((*m.floor_calls)[above], below ? (*m.floor_calls)[*below] : std::vector<std::string>());
     };
-    report.line("| starting and ending a process: the process that only exits | " + fixed(s[exit_only_at].median, 0) +
-                " | " + std::to_string(s[exit_only_at].minor_faults) + " | " + calls(exit_only_at, std::nullopt) +
-                " |");
-    const auto step = [&](const std::string &what, std::size_t above, std::size_t below) {
-        report.line("| " + what + " | " + signed_fixed(s[above].median - s[below].median) + " | " +
-                    signed_fixed(static_cast<double>(s[above].minor_faults - s[below].minor_faults)) + " | " +
-                    calls(above, below) + " |");
+    // The first step stands on nothing; a step whose row or the one below it
+    // is absent is not measured.
+    const auto step = [&](const std::string &what, std::size_t above, std::optional<std::size_t> below) {
+        const Summary *top = summary_at(m.floors, above);
+        const Summary *bottom = below ? summary_at(m.floors, *below) : nullptr;
+        if (top == nullptr || (below && bottom == nullptr)) {
+            report.line("| " + what + " | absent | | |");
+            return;
+        }
+        const std::string median = bottom ? signed_fixed(top->median - bottom->median) : fixed(top->median, 0);
+        const std::string faults = bottom ? signed_fixed(static_cast<double>(top->minor_faults - bottom->minor_faults))
+                                          : std::to_string(top->minor_faults);
+        report.line("| " + what + " | " + median + " | " + faults + " | " + calls(above, below) + " |");
     };
+    step("starting and ending a process: the process that only exits", exit_only_at, std::nullopt);
     step("the job's system calls, raw: the job's limit", job_limit_at, exit_only_at);
     step("musl's start-up, linked as zelpin is: the same calls through musl", job_musl_at, job_limit_at);
     step("musl's stream (`fopen`, `fprintf`, `fclose`) and the ignored `SIGXFSZ`: zelpin", zelpin_at, job_musl_at);
 }
 
+// The targets are the released program's, the musl zelpin's.
 void report_targets(Report &report, const Measurements &m)
 {
-    const std::vector<Summary> &s = m.floors.summaries;
-    const Summary &zelpin = s[zelpin_at];
-    const std::vector<Summary> &alternatives = m.alternatives.summaries;
+    const Summary *zelpin = summary_at(m.floors, zelpin_at);
+    const Summary *limit = summary_at(m.floors, job_limit_at);
+    const Summary *job_musl = summary_at(m.floors, job_musl_at);
+    const Summary *exit_only = summary_at(m.floors, exit_only_at);
+    const Summary *alternative_zelpin = zelpin ? summary_at(m.alternatives, alternative_zelpin_at) : nullptr;
+    const Summary *shell = summary_at(m.alternatives, shell_at);
     report.heading("Targets");
     report.line("| target | measured | |\n|---|---:|---|");
-    const bool limit_met = report.target("zelpin's median at most 1.30 times the job's limit's, on tmpfs",
-                                         zelpin.median / s[job_limit_at].median, 1.30, 2);
-    const bool faults_met =
-        report.target("at most 10 minor page faults per run", static_cast<double>(zelpin.minor_faults), 10, 0);
-    const bool shell_met =
-        report.target("zelpin's median at most 0.25 times the shell one-liner's, in their own rotation",
-                      alternatives[alternative_zelpin_at].median / alternatives[shell_at].median, 0.25, 2);
+    const std::optional<bool> limit_met = report.target(
+        "zelpin's median at most 1.30 times the job's limit's, on tmpfs",
+        absent_among(m.floors, {zelpin_at, job_limit_at}), [&] { return zelpin->median / limit->median; }, 1.30, 2);
+    const std::optional<bool> faults_met = report.target(
+        "at most 10 minor page faults per run", absent_among(m.floors, {zelpin_at}),
+        [&] { return static_cast<double>(zelpin->minor_faults); }, 10, 0);
+    const std::optional<bool> shell_met = report.target(
+        "zelpin's median at most 0.25 times the shell one-liner's, in their own rotation",
+        absent_among(m.floors, {zelpin_at}), [&] { return alternative_zelpin->median / shell->median; }, 0.25, 2);
 
-    const Summary &limit = s[job_limit_at];
-    const std::string split = "musl's start-up takes " + microseconds(s[job_musl_at].median - limit.median) +
+    // The reasons name the floors below zelpin; where those are absent, the
+    // report says so instead.
+    if (const auto floors_absent = absent_among(m.floors, {job_limit_at, job_musl_at, exit_only_at})) {
+        if (missed(faults_met) || missed(shell_met))
+            report.line("\nMissed; why is not measured: " + *floors_absent + ".");
+        return;
+    }
+    const std::string split = "musl's start-up takes " + microseconds(job_musl->median - limit->median) +
                               " and its stream, with the ignored SIGXFSZ, " +
-                              microseconds(zelpin.median - s[job_musl_at].median) + " (where the time goes, below)";
-    if (!limit_met)
-        report.line("\nMissed: zelpin's median is " + microseconds(zelpin.median - limit.median) +
+                              microseconds(zelpin->median - job_musl->median) + " (where the time goes, below)";
+    if (missed(limit_met))
+        report.line("\nMissed: zelpin's median is " + microseconds(zelpin->median - limit->median) +
                     " over the limit's; " + split + ".");
-    if (!faults_met)
-        report.line("\nMissed: zelpin takes " + std::to_string(zelpin.minor_faults) + " page faults, the limit " +
-                    std::to_string(limit.minor_faults) + "; musl's start-up adds " +
-                    std::to_string(s[job_musl_at].minor_faults - limit.minor_faults) + " and its stream " +
-                    std::to_string(zelpin.minor_faults - s[job_musl_at].minor_faults) + ".");
-    if (!shell_met) {
-        const double shell = alternatives[shell_at].median;
-        report.line("\nMissed: beside the shell, zelpin's median is " +
-                    microseconds(alternatives[alternative_zelpin_at].median) + " against " + microseconds(shell) +
-                    " (among the floors " + microseconds(zelpin.median) +
-                    ": what runs before it here cools its caches). Of zelpin's time among the floors, " +
-                    microseconds(s[exit_only_at].median) +
-                    " is starting and ending a process, which the shell pays as well, and " +
-                    microseconds(limit.median - s[exit_only_at].median) + " the job's system calls; " + split +
-                    ". The job's limit itself is at " + fixed(limit.median / shell, 2) + " times the shell's median.");
+    if (missed(faults_met))
+        report.line("\nMissed: zelpin takes " + std::to_string(zelpin->minor_faults) + " page faults, the limit " +
+                    std::to_string(limit->minor_faults) + "; musl's start-up adds " +
+                    std::to_string(job_musl->minor_faults - limit->minor_faults) + " and its stream " +
+                    std::to_string(zelpin->minor_faults - job_musl->minor_faults) + ".");
+    if (missed(shell_met)) {
+        report.line(
+            "\nMissed: beside the shell, zelpin's median is " + microseconds(alternative_zelpin->median) + " against " +
+            microseconds(shell->median) + " (among the floors " + microseconds(zelpin->median) +
+            ": what runs before it here cools its caches). Of zelpin's time among the floors, " +
+            microseconds(exit_only->median) + " is starting and ending a process, which the shell pays as well, and " +
+            microseconds(limit->median - exit_only->median) + " the job's system calls; " + split +
+            ". The job's limit itself is at " + fixed(limit->median / shell->median, 2) + " times the shell's median.");
     }
 }
 
 void report_sizes_and_instructions(Report &report, const Measurements &m)
 {
     report.heading("Sizes and instructions");
-    const auto count = [](const std::optional<long long> &n) { return n ? std::to_string(*n) : std::string("–"); };
     report.line("| program | bytes, stripped | instructions, by callgrind |\n|---|---:|---:|");
-    report.line("| zelpin (musl) | " + std::to_string(m.zelpin_size) + " | " + count(m.zelpin_instructions) + " |");
-    report.line("| zelpin (static glibc) | " + std::to_string(m.system_libc_size) + " | " +
-                count(m.system_libc_instructions) + " |");
-    report.line("| the job's limit | " + std::to_string(m.job_limit_size) + " | " + count(m.job_limit_instructions) +
-                " |");
-    if (!m.zelpin_instructions || !m.long_instructions || !m.job_limit_instructions || !m.long_job_limit_instructions) {
+    const auto row = [&](const std::string &program, const std::optional<std::uintmax_t> &size,
+                         const std::optional<long long> &instructions) {
+        if (!size)
+            report.line("| " + program + " | absent | absent |");
+        else
+            report.line("| " + program + " | " + std::to_string(*size) + " | " +
+                        (instructions ? std::to_string(*instructions) : std::string("–")) + " |");
+    };
+    row("zelpin (musl)", m.zelpin_size, m.zelpin_instructions);
+    row("zelpin (static glibc)", m.system_libc_size, m.system_libc_instructions);
+    row("the job's limit", m.job_limit_size, m.job_limit_instructions);
+    if (!m.system_libc_instructions) {
         report.line("\nNo instruction counts: valgrind is not installed.");
         return;
     }
-    const auto per_byte = [](long long short_line, long long long_line) {
-        return fixed(static_cast<double>(long_line - short_line) /
-                         static_cast<double>(long_filename_length - std::string("A.TXT").size()),
-                     2);
+    // What each program present runs with the long filename, and how much
+    // more a byte of it costs.
+    std::vector<std::string> long_runs;
+    const auto long_run = [&](const std::string &program, const std::optional<long long> &short_line,
+                              const std::optional<long long> &long_line) {
+        if (!short_line || !long_line)
+            return;
+        const double per_byte = static_cast<double>(*long_line - *short_line) /
+                                static_cast<double>(long_filename_length - std::string("A.TXT").size());
+        long_runs.push_back(program + " runs " + std::to_string(*long_line) + " instructions, " + fixed(per_byte, 2) +
+                            " a byte more");
     };
-    report.line("\nWith a filename of " + std::to_string(long_filename_length) + " bytes, zelpin runs " +
-                std::to_string(*m.long_instructions) + " instructions, " +
-                per_byte(*m.zelpin_instructions, *m.long_instructions) + " a byte more, and the limit " +
-                std::to_string(*m.long_job_limit_instructions) + ", " +
-                per_byte(*m.job_limit_instructions, *m.long_job_limit_instructions) + " a byte more.");
+    long_run("zelpin (musl)", m.zelpin_instructions, m.long_instructions);
+    long_run("zelpin (static glibc)", m.system_libc_instructions, m.long_system_libc_instructions);
+    long_run("the job's limit", m.job_limit_instructions, m.long_job_limit_instructions);
+    std::string text = "\nWith a filename of " + std::to_string(long_filename_length) + " bytes: ";
+    for (std::size_t i = 0; i < long_runs.size(); ++i)
+        text += (i == 0 ? "" : "; ") + long_runs[i];
+    report.line(text + ".");
 }
 
 } // namespace
@@ -213,12 +335,14 @@ std::string report_of(const Measurements &m)
 {
     Report report;
     report_conditions(report, m);
-    report.timings(m.floors, zelpin_at);
-    report.line("\n**zelpin runs at " +
-                fixed(m.floors.summaries[zelpin_at].median / m.floors.summaries[job_limit_at].median, 2) +
-                " times the job's limit.**");
-    report.timings(m.floors_on_disk, zelpin_at);
-    report.timings(m.long_line, long_zelpin_at);
+    report_absences(report, m);
+    const std::size_t zelpin = reference_of(m.floors, zelpin_at, system_libc_at);
+    report.timings(m.floors, zelpin);
+    if (const std::optional<double> times = ratio(summary_at(m.floors, zelpin), summary_at(m.floors, job_limit_at)))
+        report.line("\n**" + m.floors.commands[zelpin].label + " runs at " + fixed(*times, 2) +
+                    " times the job's limit.**");
+    report.timings(m.floors_on_disk, reference_of(m.floors_on_disk, zelpin_at, system_libc_at));
+    report.timings(m.long_line, reference_of(m.long_line, long_zelpin_at, long_system_libc_at));
     report.timings(m.alternatives, alternative_zelpin_at);
     report_targets(report, m);
     report_where_the_time_goes(report, m);

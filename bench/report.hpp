@@ -10,11 +10,12 @@
 #include <vector>
 
 // Commands timed together, in a balanced order of their own, in one folder.
+// An absent command keeps its place, with no summary.
 struct Rotation {
     std::string title;
     std::vector<Command> commands;
     int rounds = 0;
-    std::vector<Summary> summaries;
+    std::vector<std::optional<Summary>> summaries;
 };
 
 // The places of the commands in the rotations, which the targets compare.
@@ -34,7 +35,7 @@ enum LongLine : std::size_t {
     long_exit_only_at,
 };
 enum Alternative : std::size_t {
-    alternative_zelpin_at,
+    alternative_zelpin_at, // the musl zelpin, or where it is absent the static glibc one
     printf_at,
     shell_at,
     python_at, // where python3 is installed
@@ -55,12 +56,15 @@ struct Measurements {
     std::optional<long long> system_libc_instructions;
     std::optional<long long> job_limit_instructions;
     std::optional<long long> long_instructions;
+    std::optional<long long> long_system_libc_instructions;
     std::optional<long long> long_job_limit_instructions;
-    // The system calls of each of the floors' commands, when strace is installed.
+    // The system calls of each of the floors' commands, when strace is
+    // installed; none for an absent one.
     std::optional<std::vector<std::vector<std::string>>> floor_calls;
-    std::uintmax_t zelpin_size = 0;
-    std::uintmax_t system_libc_size = 0;
-    std::uintmax_t job_limit_size = 0;
+    // Stripped sizes; nothing for an absent program.
+    std::optional<std::uintmax_t> zelpin_size;
+    std::optional<std::uintmax_t> system_libc_size;
+    std::optional<std::uintmax_t> job_limit_size;
 };
 
 std::string report_of(const Measurements &m);

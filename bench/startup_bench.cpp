@@ -10,10 +10,17 @@
 // alike. Instruction counts come from callgrind, which repeats exactly
 // whatever else the machine does; strace names the system calls.
 //
-//   startup_bench --zelpin=PATH --zelpin-system-libc=PATH --job-limit=PATH
-//                 --job-musl=PATH --nothing-musl=PATH --nothing-system-libc=PATH
-//                 --exit-only=PATH [--rounds=N] [--processor=N|last|none]
-//                 [--report=FILE]
+// Where the build has no musl, --musl-absent=REASON stands for the three musl
+// programs; where no raw system calls are written for the processor,
+// --raw-floors-absent=REASON for the job's limit and the process that only
+// exits. The report shows their rows absent, with the reason, and where the
+// musl zelpin is absent compares the rest with the static glibc one.
+//
+//   startup_bench (--zelpin=PATH --job-musl=PATH --nothing-musl=PATH
+//                  | --musl-absent=REASON)
+//                 --zelpin-system-libc=PATH --nothing-system-libc=PATH
+//                 (--job-limit=PATH --exit-only=PATH | --raw-floors-absent=REASON)
+//                 [--rounds=N] [--processor=N|last|none] [--report=FILE]
 
 #include "measure.hpp"
 #include "report.hpp"
@@ -44,6 +51,8 @@ struct Options {
     std::string nothing_musl;
     std::string nothing_system_libc;
     std::string exit_only;
+    std::optional<std::string> musl_absent; // why the build has no musl programs, where it has none
+    std::optional<std::string> raw_floors_absent;
     int rounds = 2000;
     bool pinned = true;
     std::optional<int> processor; // when pinned; if not given, the last one allowed
@@ -53,21 +62,31 @@ struct Options {
 Options parse_options(int argc, char *argv[])
 {
     Options o;
-    const std::map<std::string, std::string *> paths = {
-        {"--zelpin=", &o.zelpin},
-        {"--zelpin-system-libc=", &o.zelpin_system_libc},
-        {"--job-limit=", &o.job_limit},
-        {"--job-musl=", &o.job_musl},
-        {"--nothing-musl=", &o.nothing_musl},
-        {"--nothing-system-libc=", &o.nothing_system_libc},
-        {"--exit-only=", &o.exit_only},
+    // Each program's path, with the option that says why it is absent, if any
+    // may.
+    struct Path {
+        std::string *value;
+        std::optional<std::string> *absent_because;
+    };
+    const std::map<std::string, Path> paths = {
+        {"--zelpin=", {&o.zelpin, &o.musl_absent}},
+        {"--zelpin-system-libc=", {&o.zelpin_system_libc, nullptr}},
+        {"--job-limit=", {&o.job_limit, &o.raw_floors_absent}},
+        {"--job-musl=", {&o.job_musl, &o.musl_absent}},
+        {"--nothing-musl=", {&o.nothing_musl, &o.musl_absent}},
+        {"--nothing-system-libc=", {&o.nothing_system_libc, nullptr}},
+        {"--exit-only=", {&o.exit_only, &o.raw_floors_absent}},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const std::string name = option.substr(0, option.find('=') + 1);
         const std::string value = option.substr(name.size());
         if (const auto path = paths.find(name); path != paths.end())
-            *path->second = fs::absolute(value);
+            *path->second.value = fs::absolute(value);
+        else if (name == "--musl-absent=")
+            o.musl_absent = value;
+        else if (name == "--raw-floors-absent=")
+            o.raw_floors_absent = value;
         else if (name == "--rounds=")
             o.rounds = std::stoi(value);
         else if (name == "--processor=") {
@@ -80,12 +99,30 @@ Options parse_options(int argc, char *argv[])
             throw std::invalid_argument("unknown option " + option);
     }
     for (const auto &[name, path] : paths) {
-        if (path->empty())
-            throw std::invalid_argument(name.substr(0, name.size() - 1) + " is required");
+        const std::string option = name.substr(0, name.size() - 1);
+        const bool absent = path.absent_because != nullptr && path.absent_because->has_value();
+        if (path.value->empty() && !absent)
+            throw std::invalid_argument(option + " is required");
+        if (!path.value->empty() && absent)
+            throw std::invalid_argument(option + " names a program that is said to be absent");
     }
     if (o.rounds < 1)
         throw std::invalid_argument("--rounds must be at least 1");
     return o;
+}
+
+// A command that runs program with arguments, and writes the tag file when
+// given the job's; or, where absent_because says why, a row with no program.
+Command command(const std::string &label, const std::string &program, const std::vector<std::string> &arguments,
+                const std::optional<std::string> &absent_because = std::nullopt)
+{
+    Command c{label, {}, !arguments.empty()};
+    c.absent_because = absent_because;
+    if (!absent_because) {
+        c.argv.push_back(program);
+        c.argv.insert(c.argv.end(), arguments.begin(), arguments.end());
+    }
+    return c;
 }
 
 // zelpin and the floors below it, at the places of Floor, given the arguments
@@ -93,32 +130,36 @@ Options parse_options(int argc, char *argv[])
 // exits are given none.
 std::vector<Command> floors(const Options &o, const std::string &filename)
 {
+    const std::vector<std::string> job = {filename, "7", "T"};
     return {
-        {"zelpin (musl)", {o.zelpin, filename, "7", "T"}},
-        {"zelpin (static glibc)", {o.zelpin_system_libc, filename, "7", "T"}},
-        {"the job's limit: its system calls alone, raw", {o.job_limit, filename, "7", "T"}},
-        {"the job's system calls through musl, no stdio", {o.job_musl, filename, "7", "T"}},
-        {"a static musl do-nothing", {o.nothing_musl}, false},
-        {"a static glibc do-nothing", {o.nothing_system_libc}, false},
-        {"a process that only exits, by system call", {o.exit_only}, false},
+        command("zelpin (musl)", o.zelpin, job, o.musl_absent),
+        command("zelpin (static glibc)", o.zelpin_system_libc, job),
+        command("the job's limit: its system calls alone, raw", o.job_limit, job, o.raw_floors_absent),
+        command("the job's system calls through musl, no stdio", o.job_musl, job, o.musl_absent),
+        command("a static musl do-nothing", o.nothing_musl, {}, o.musl_absent),
+        command("a static glibc do-nothing", o.nothing_system_libc, {}),
+        command("a process that only exits, by system call", o.exit_only, {}, o.raw_floors_absent),
     };
 }
 
 // The commands at the places of LongLine, with a filename of
 // long_filename_length bytes; the process that only exits is given it too.
-std::vector<Command> long_line_commands(const Options &o)
+std::vector<Command> long_line_commands(const Options &o, const std::string &filename)
 {
-    const std::vector<Command> all = floors(o, std::string(long_filename_length, 'a'));
+    const std::vector<Command> all = floors(o, filename);
     Command exit_only = all[exit_only_at];
-    exit_only.argv.push_back(all[zelpin_at].argv[1]);
+    if (!exit_only.absent_because)
+        exit_only.argv.push_back(filename);
     return {all[zelpin_at], all[system_libc_at], all[job_limit_at], exit_only};
 }
 
-// What a user would run instead, beside zelpin, at the places of Alternative.
+// What a user would run instead, beside zelpin, at the places of Alternative:
+// the musl zelpin, or where the build has none, the static glibc one.
 std::vector<Command> alternatives(const Options &o)
 {
+    const std::vector<Command> all = floors(o, "A.TXT");
     std::vector<Command> commands = {
-        floors(o, "A.TXT")[zelpin_at],
+        all[o.musl_absent ? system_libc_at : zelpin_at],
         {"/usr/bin/printf '%s %s:\\r\\n' A.TXT 7 > T", {"/usr/bin/printf", "%s %s:\r\n", "A.TXT", "7"}, true, true},
         {"sh -c 'printf \"%s %s:\\r\\n\" \"$1\" \"$2\" > \"$3\"' sh A.TXT 7 T",
          {"/bin/sh", "-c", "printf \"%s %s:\\r\\n\" \"$1\" \"$2\" > \"$3\"", "sh", "A.TXT", "7", "T"}},
@@ -166,32 +207,57 @@ std::string load_average()
     return one + ", " + five + ", " + fifteen;
 }
 
-// Checks the commands' tag line in folder, then times them there. Every
-// rotation starts with zelpin, whose filename the line holds.
-Rotation rotation(const std::string &title, const fs::path &folder, std::vector<Command> commands, int rounds)
+// Checks the tag line that the commands given filename write in folder, then
+// times them there; the absent ones keep their places, with no summary.
+Rotation rotation(const std::string &title, const fs::path &folder, const std::string &filename,
+                  std::vector<Command> commands, int rounds)
 {
     fs::current_path(folder);
-    const std::string &filename = commands[0].argv[1];
-    check_tag_file(commands, filename + " 7:\r\n");
-    const std::vector<Summary> summaries = measure(commands, rounds);
-    return {title, std::move(commands), whole_cycles(summaries.size(), rounds), summaries};
+    std::vector<Command> present;
+    for (const Command &command : commands) {
+        if (!command.absent_because)
+            present.push_back(command);
+    }
+    check_tag_file(present, filename + " 7:\r\n");
+    const std::vector<Summary> measured = measure(present, rounds);
+    std::vector<std::optional<Summary>> summaries;
+    auto next = measured.begin();
+    for (const Command &command : commands)
+        summaries.push_back(command.absent_because ? std::nullopt : std::optional<Summary>(*next++));
+    return {title, std::move(commands), whole_cycles(present.size(), rounds), summaries};
+}
+
+std::optional<long long> instructions_of(const Command &command)
+{
+    return command.absent_because ? std::nullopt : instructions(command.argv);
+}
+
+std::optional<std::uintmax_t> stripped_size_of(const Command &command)
+{
+    return command.absent_because ? std::nullopt : std::optional<std::uintmax_t>(stripped_size(command.argv[0]));
 }
 
 // What callgrind and strace tell of one run of each, on tmpfs.
 void trace(Measurements &m)
 {
-    m.zelpin_instructions = instructions(m.floors.commands[zelpin_at].argv);
-    m.system_libc_instructions = instructions(m.floors.commands[system_libc_at].argv);
-    m.job_limit_instructions = instructions(m.floors.commands[job_limit_at].argv);
-    m.long_instructions = instructions(m.long_line.commands[long_zelpin_at].argv);
-    m.long_job_limit_instructions = instructions(m.long_line.commands[long_job_limit_at].argv);
+    m.zelpin_instructions = instructions_of(m.floors.commands[zelpin_at]);
+    m.system_libc_instructions = instructions_of(m.floors.commands[system_libc_at]);
+    m.job_limit_instructions = instructions_of(m.floors.commands[job_limit_at]);
+    m.long_instructions = instructions_of(m.long_line.commands[long_zelpin_at]);
+    m.long_system_libc_instructions = instructions_of(m.long_line.commands[long_system_libc_at]);
+    m.long_job_limit_instructions = instructions_of(m.long_line.commands[long_job_limit_at]);
+    // An absent command keeps its place, with no calls.
     std::vector<std::vector<std::string>> calls;
     for (const Command &command : m.floors.commands) {
-        if (const auto names = system_calls(command.argv))
+        if (command.absent_because) {
+            calls.emplace_back();
+        } else if (const auto names = system_calls(command.argv)) {
             calls.push_back(*names);
+        } else {
+            return;
+        }
     }
-    if (calls.size() == m.floors.commands.size())
-        m.floor_calls = calls;
+    m.floor_calls = calls;
 }
 
 Measurements measure_all(const Options &options)
@@ -206,23 +272,25 @@ Measurements measure_all(const Options &options)
     const fs::path &tmpfs = scratch_tmpfs.path();
     const fs::path &disk = scratch_disk.path();
 
-    m.floors = rotation("The job's limit and the floors, tag file on tmpfs (/dev/shm)", tmpfs, floors(options, "A.TXT"),
-                        options.rounds);
+    const std::string filename = "A.TXT";
+    const std::string long_filename(long_filename_length, 'a');
+    m.floors = rotation("The job's limit and the floors, tag file on tmpfs (/dev/shm)", tmpfs, filename,
+                        floors(options, filename), options.rounds);
     m.floors_on_disk =
         rotation("The same, tag file on the working folder's file system (" + file_system_name(start_folder) + ")",
-                 disk, floors(options, "A.TXT"), options.rounds);
+                 disk, filename, floors(options, filename), options.rounds);
     m.long_line = rotation("With a filename of " + std::to_string(long_filename_length) + " bytes, on tmpfs", tmpfs,
-                           long_line_commands(options), options.rounds);
+                           long_filename, long_line_commands(options, long_filename), options.rounds);
     m.alternatives = rotation("What a user would run instead, in a rotation of their own with zelpin, on tmpfs", tmpfs,
-                              alternatives(options), options.rounds);
+                              filename, alternatives(options), options.rounds);
     m.load_after = load_average();
     fs::current_path(tmpfs);
     trace(m);
 
     fs::current_path(start_folder);
-    m.zelpin_size = stripped_size(options.zelpin);
-    m.system_libc_size = stripped_size(options.zelpin_system_libc);
-    m.job_limit_size = stripped_size(options.job_limit);
+    m.zelpin_size = stripped_size_of(m.floors.commands[zelpin_at]);
+    m.system_libc_size = stripped_size_of(m.floors.commands[system_libc_at]);
+    m.job_limit_size = stripped_size_of(m.floors.commands[job_limit_at]);
     return m;
 }
 
