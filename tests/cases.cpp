@@ -34,6 +34,10 @@ const std::string nihon = "\u65e5\u672c";               // 日本, in UTF-8
 const std::string fullwidth_seven = "\uff17";           // ７
 const std::string shift_jis_fullwidth_seven = "\x82\x56";
 const std::string fullwidth_reverse_solidus = "\uff3c"; // ＼, which best fit makes '\\'
+// Two characters that code page 1252 lacks, and has look-alikes of: "\\7".
+const std::string fullwidth_look_alikes = fullwidth_reverse_solidus + fullwidth_seven;
+const std::string shift_jis_fullwidth_look_alikes = "\x81\x5f" + shift_jis_fullwidth_seven;
+const std::string replacement_character = "\ufffd";
 // WTF-8, which carries a lone surrogate as UTF-8 would carry its code point.
 const std::string lone_high_surrogate = "\xed\xa0\x80"; // U+D800
 const std::string lone_low_surrogate = "\xed\xb0\x80";  // U+DC00
@@ -45,6 +49,13 @@ constexpr fs::perms read_only_folder =
 Case in_code_page(int code_page, Expected expected, Case c)
 {
     c.in_code_page[code_page] = std::move(expected);
+    return c;
+}
+
+// The case, with the program attached to a console of this output code page.
+Case in_console(int code_page, Case c)
+{
+    c.console_code_page = code_page;
     return c;
 }
 
@@ -71,7 +82,8 @@ const BoundaryCharacter boundary_characters[] = {
 };
 
 // Each boundary character in a tag name, which names its file exactly, and in
-// filename, which reaches the line only in a code page that holds it.
+// filename, which reaches the line only in a code page that holds it, as UTF-8
+// does every one.
 std::vector<Case> boundary_character_cases()
 {
     std::vector<Case> cases;
@@ -83,6 +95,7 @@ std::vector<Case> boundary_character_cases()
         Case filename{character.name + "Filename", args, {}, 11, write_error("T"), {{"T", ""}}, Needs::characters};
         for (const auto &[code_page, bytes] : character.in_code_page)
             filename.in_code_page[code_page] = {0, "", {{"T", tag_line(bytes, "7")}}};
+        filename.in_code_page[65001] = {0, "", {{"T", tag_line(character.utf8, "7")}}};
         cases.push_back(filename);
     }
     return cases;
@@ -128,14 +141,18 @@ std::vector<Case> cases()
 
         // Windows takes characters: the line gets them in the ANSI code page,
         // exactly, or not at all; the tag file is opened by its own name.
+        in_code_page(65001, {0, "", {{"T", "\u00e9.TXT 7:\r\n"}}},
         in_code_page(932, {11, write_error("T"), {{"T", ""}}},
-                     {"Latin1Letter", {"\u00e9.TXT", "7", "T"}, {}, 0, "", {{"T", "\xe9.TXT 7:\r\n"}}, Needs::characters}),
+                     {"Latin1Letter", {"\u00e9.TXT", "7", "T"}, {}, 0, "", {{"T", "\xe9.TXT 7:\r\n"}},
+                      Needs::characters})),
+        in_code_page(65001, {0, "", {{"T", nihon + ".TXT 7:\r\n"}}},
         in_code_page(932, {0, "", {{"T", shift_jis_nihon + ".TXT 7:\r\n"}}},
                      {"JapaneseFilename", {nihon + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
-                      Needs::characters}),
+                      Needs::characters})),
+        in_code_page(65001, {0, "", {{"T", "A.TXT " + fullwidth_seven + ":\r\n"}}},
         in_code_page(932, {0, "", {{"T", "A.TXT " + shift_jis_fullwidth_seven + ":\r\n"}}},
                      {"FullwidthDigitLineNumber", {"A.TXT", fullwidth_seven, "T"}, {}, 11, write_error("T"),
-                      {{"T", ""}}, Needs::characters}),
+                      {{"T", ""}}, Needs::characters})),
         {"FullwidthReverseSolidusTagname", {"A.TXT", "7", "sub" + fullwidth_reverse_solidus + "X"}, {{"sub/", ""}},
          0, "", {{"sub/", ""}, {"sub" + fullwidth_reverse_solidus + "X", "A.TXT 7:\r\n"}}, Needs::characters},
         {"JapaneseTagname", {"A.TXT", "7", nihon + ".TAG"}, {}, 0, "", {{nihon + ".TAG", "A.TXT 7:\r\n"}},
@@ -214,18 +231,22 @@ std::vector<Case> cases()
         // that is no well-formed UTF-16, so the tag file cannot be opened;
         // Windows itself would create it, since NTFS takes any units. In
         // filename it has no character to convert to the ANSI code page, on
-        // Windows as under Wine. Standard error, with no console, shows it as
-        // the ANSI code page's default character.
+        // Windows as under Wine, UTF-8 too. Standard error, with no console,
+        // shows it as the ANSI code page's default character, which in UTF-8
+        // is U+FFFD.
         {"WindowsCallerQuotesAndBackslashes", {"A \"B\\\" C\\\\", "", "T"}, {}, 0, "",
          {{"T", "A \"B\\\" C\\\\ :\r\n"}}, Needs::utf16_units},
         {"WindowsCallerSurrogatePairTagname", {"A.TXT", "7", "\U0001f600.TAG"}, {}, 0, "",
          {{"\U0001f600.TAG", "A.TXT 7:\r\n"}}, Needs::utf16_units},
-        {"LoneHighSurrogateTagname", {"A.TXT", "7", lone_high_surrogate + ".TAG"}, {}, 10, open_error("?.TAG"), {},
-         Needs::utf16_units},
-        {"LoneLowSurrogateTagname", {"A.TXT", "7", lone_low_surrogate + ".TAG"}, {}, 10, open_error("?.TAG"), {},
-         Needs::utf16_units},
-        {"TwoHighSurrogatesTagname", {"A.TXT", "7", lone_high_surrogate + lone_high_surrogate + ".TAG"}, {}, 10,
-         open_error("??.TAG"), {}, Needs::utf16_units},
+        in_code_page(65001, {10, open_error(replacement_character + ".TAG"), {}},
+                     {"LoneHighSurrogateTagname", {"A.TXT", "7", lone_high_surrogate + ".TAG"}, {}, 10,
+                      open_error("?.TAG"), {}, Needs::utf16_units}),
+        in_code_page(65001, {10, open_error(replacement_character + ".TAG"), {}},
+                     {"LoneLowSurrogateTagname", {"A.TXT", "7", lone_low_surrogate + ".TAG"}, {}, 10,
+                      open_error("?.TAG"), {}, Needs::utf16_units}),
+        in_code_page(65001, {10, open_error(replacement_character + replacement_character + ".TAG"), {}},
+                     {"TwoHighSurrogatesTagname", {"A.TXT", "7", lone_high_surrogate + lone_high_surrogate + ".TAG"},
+                      {}, 10, open_error("??.TAG"), {}, Needs::utf16_units}),
         {"LoneHighSurrogateFilename", {lone_high_surrogate + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
          Needs::utf16_units},
         {"LoneLowSurrogateFilename", {lone_low_surrogate + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
@@ -235,9 +256,27 @@ std::vector<Case> cases()
         // and the line still in the ANSI code page.
         {"ConsoleShowsOpenError", {"A.TXT", "7", "nodir/\u00e9" + nihon + ".TAG"}, {}, 10,
          open_error("nodir/\u00e9" + nihon + ".TAG"), {}, Needs::console},
+        in_code_page(65001, {0, "", {{"T", "\u00e9.TXT 7:\r\n"}}},
         in_code_page(932, {11, write_error("T"), {{"T", ""}}},
                      {"ConsoleLeavesLineInAnsiCodePage", {"\u00e9.TXT", "7", "T"}, {}, 0, "",
-                      {{"T", "\xe9.TXT 7:\r\n"}}, Needs::console}),
+                      {{"T", "\xe9.TXT 7:\r\n"}}, Needs::console})),
+
+        // A console of DOS's code pages gets the console's bytes, not UTF-8's
+        // nor the ANSI code page's: é is 0x82 in both, and ¢ 0x9B in 437 but
+        // 0xBD in 850.
+        in_console(437, {"Console437ShowsOpenError", {"A.TXT", "7", "nodir/\u00e9\u00a2.TAG"}, {}, 10,
+                         open_error("nodir/\x82\x9b.TAG"), {}, Needs::console}),
+        in_console(850, {"Console850ShowsOpenError", {"A.TXT", "7", "nodir/\u00e9\u00a2.TAG"}, {}, 10,
+                         open_error("nodir/\x82\xbd.TAG"), {}, Needs::console}),
+
+        // With no console, standard error shows a character that the ANSI
+        // code page lacks as its look-alike, so that the user reads what the
+        // name looks like where exact conversion would show '?'. Code pages
+        // 932 and 65001 hold both characters.
+        in_code_page(65001, {10, open_error("nodir/" + fullwidth_look_alikes), {}},
+        in_code_page(932, {10, open_error("nodir/" + shift_jis_fullwidth_look_alikes), {}},
+                     {"LookAlikesOnStandardError", {"A.TXT", "7", "nodir/" + fullwidth_look_alikes}, {}, 10,
+                      open_error("nodir/\\7"), {}, Needs::characters})),
     };
     const std::vector<Case> boundaries = boundary_character_cases();
     table.insert(table.end(), boundaries.begin(), boundaries.end());

@@ -45,7 +45,7 @@ enum class Needs {
     utf16_units,         // arguments of UTF-16 units, lone surrogates too, in WTF-8 here, that only a
                          // Windows caller passes as they are
     console,             // arguments of characters, and the program attached to a console whose output
-                         // code page is UTF-8's, 65001, while its standard handles stay the harness's
+                         // code page is console_code_page, while its standard handles stay the harness's
     command_tail,        // a DOS command tail, as is, for DOS to split
     write_fault,         // a write or a close that DOS makes fail, injected at INT 21h
 };
@@ -83,6 +83,7 @@ struct Case {
     // With Windows' characters: the outcome in the run of each code page
     // where it is another than the one above.
     std::map<int, Expected> in_code_page = {};
+    int console_code_page = 65001; // with Needs::console: UTF-8's, or another
 };
 
 inline std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }

@@ -34,7 +34,7 @@ struct Options {
     std::string program;
     std::string launcher; // a program to start it with: an emulator, or Wine
     bool windows = false; // the program is a Windows program, run under Wine
-    int code_page = 0;    // with windows: 932 or 1252
+    int code_page = 0;    // with windows: 932, 1252 or 65001
     std::string spawn;    // with windows: the Windows program that starts it as a Windows caller would
     bool static_binary = false;
     std::string dos_driver; // the program is a DOS program, run by this driver

@@ -11,7 +11,8 @@
 //   --static           the program is linked statically
 //   --windows          the program is a Windows program, started under Wine
 //   --code-page=N      with --windows: the ANSI code page that Wine gives it,
-//                      932 under a Japanese locale, 1252 under en_US
+//                      932 under a Japanese locale, 1252 under en_US, 65001
+//                      where its manifest asks for UTF-8
 //   --spawn=PATH       with --windows: tests/windows/spawn_units.exe, which
 //                      starts the program with exact UTF-16 units, as only a
 //                      Windows caller can
@@ -209,8 +210,8 @@ std::unique_ptr<Launcher> make_launcher()
         return dosbox_launcher(options);
     }
     if (options.windows) {
-        if (options.code_page != 932 && options.code_page != 1252) {
-            std::fprintf(stderr, "zelpin_test: --windows needs --code-page=932 or --code-page=1252\n");
+        if (options.code_page != 932 && options.code_page != 1252 && options.code_page != 65001) {
+            std::fprintf(stderr, "zelpin_test: --windows needs --code-page=932, 1252 or 65001\n");
             return nullptr;
         }
         if (options.spawn.empty()) {

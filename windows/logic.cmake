@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Windows layer's logic over plain units and bytes: WTF-8 from UTF-16 and
-# back, and the formatted write with its code page handed in.
+# back, the exact conversion to a code page and the formatted write, each
+# with its code page handed in.
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/layer-logic.cmake)
 
 function(zelpin_add_windows_logic target)
-    zelpin_add_layer_logic(${target} ${CMAKE_CURRENT_FUNCTION_LIST_DIR} wtf8.cpp format.cpp)
+    zelpin_add_layer_logic(${target} ${CMAKE_CURRENT_FUNCTION_LIST_DIR} wtf8.cpp conversion.cpp format.cpp)
 endfunction()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // fopen and fprintf of the Windows build: see include/cstdio. The WTF-8 is
-// wtf8.cpp's, and the formatting format.cpp's.
+// wtf8.cpp's, the flags of the exact conversion conversion.cpp's, and the
+// formatting format.cpp's.
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include <windows.h>
 
+#include "conversion.h"
 #include "format.h"
 #include "wtf8.h"
 
@@ -26,16 +28,20 @@ char16_t wide[most_units];
 char formatted[8 * most_units];
 constexpr windows::FormatRoom format_room = {wide, most_units, formatted, sizeof formatted};
 
+static_assert(windows::utf8_code_page == CP_UTF8 && windows::no_best_fit_chars == WC_NO_BEST_FIT_CHARS &&
+                  windows::err_invalid_chars == WC_ERR_INVALID_CHARS,
+              "conversion.h has Windows' values");
+
 // The text in the ANSI code page, every character exactly as it is, or -1:
 // best-fit mapping would write another character than the caller gave (a
 // fullwidth digit as an ASCII digit), and the default character a '?'.
 int to_ansi_code_page(const char16_t *text, int units, char *out, int room)
 {
-    if (GetACP() == CP_UTF8)
-        return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, as_wide(text), units, out, room, nullptr, nullptr);
+    const UINT code_page = GetACP();
+    const windows::ExactConversion exact = windows::exact_conversion(code_page);
     BOOL used_default_char = FALSE;
-    const int length =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, as_wide(text), units, out, room, nullptr, &used_default_char);
+    const int length = WideCharToMultiByte(code_page, exact.flags, as_wide(text), units, out, room, nullptr,
+                                           exact.asks_for_default_char ? &used_default_char : nullptr);
     return used_default_char ? -1 : length;
 }
 

@@ -32,9 +32,10 @@ int code_page_of(Needs needs)
 
 // The characters that the program's bytes stand for in its code page, in
 // UTF-8, as a Windows program under Wine is given them and names its files.
+// In code page 65001 they are UTF-8 already, and must be.
 std::string in_utf8(const std::string &bytes, int code_page)
 {
-    const std::string from = "CP" + std::to_string(code_page);
+    const std::string from = code_page == 65001 ? "UTF-8" : "CP" + std::to_string(code_page);
     iconv_t converter = iconv_open("UTF-8", from.c_str());
     if (converter == reinterpret_cast<iconv_t>(-1))
         throw std::runtime_error("iconv cannot convert from " + from);
@@ -167,7 +168,7 @@ private:
     {
         std::vector<std::string> args;
         if (c.needs == Needs::console)
-            args.push_back("--console=65001");
+            args.push_back("--console=" + std::to_string(c.console_code_page));
         args.push_back(windows_path(program_));
         for (const std::string &arg : c.args)
             args.push_back(units_in_hex(arg));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Windows layer's logic on the host: WTF-8 at the boundaries of UTF-8's
-// forms and with lone surrogates, and the formatted write, whole or nothing.
+// forms and with lone surrogates, the exact conversion's flags as Windows
+// takes them, and the formatted write, whole or nothing.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion.h"
 #include "format.h"
 #include "wtf8.h"
 
@@ -56,6 +58,7 @@ const Wtf8Case wtf8_cases[] = {
      "A"},
     {"TwoHighSurrogates", {0xD800, 0xD800}, "\xED\xA0\x80\xED\xA0\x80"},
     {"LowBeforeHighSurrogate", {0xDC00, 0xD800}, "\xED\xB0\x80\xED\xA0\x80"},
+    {"HighSurrogateBeforeFirstPastLowRange", {0xD800, 0xE000}, "\xED\xA0\x80\xEE\x80\x80"},
     {"ShiftJisFilename", u"\u8868.TXT", "\xE8\xA1\xA8.TXT"},
 };
 
@@ -72,6 +75,18 @@ TEST_P(Wtf8, EncodesAndComesBack)
 
 INSTANTIATE_TEST_SUITE_P(Units, Wtf8, testing::ValuesIn(wtf8_cases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Windows takes only WC_ERR_INVALID_CHARS, or no flag, with UTF-8, and no
+// lpUsedDefaultChar: anything else fails every conversion there with
+// ERROR_INVALID_FLAGS or ERROR_INVALID_PARAMETER. Wine takes them, so the
+// table's run in code page 65001 cannot show it. The flag must be there, so
+// that a lone surrogate fails, not becomes U+FFFD.
+TEST(ExactConversion, Utf8HasOnlyTheFlagThatWindowsTakes)
+{
+    const windows::ExactConversion utf8 = windows::exact_conversion(65001);
+    EXPECT_EQ(utf8.flags, windows::err_invalid_chars);
+    EXPECT_FALSE(utf8.asks_for_default_char);
+}
 
 // A code page of the test's own, which carries only the units below 0x100, a
 // byte each, and fails as WideCharToMultiByte does: when the text is empty or
