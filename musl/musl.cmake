@@ -33,12 +33,14 @@ endif()
 if(DEFINED ZELPIN_MUSL_TRIPLET AND NOT ZELPIN_MUSL_TRIPLET STREQUAL none)
     find_path(ZELPIN_MUSL_INCLUDE_DIR stdio.h PATHS /usr/include/${ZELPIN_MUSL_TRIPLET} NO_DEFAULT_PATH)
     find_file(ZELPIN_MUSL_LIBC libc.a PATHS /usr/lib/${ZELPIN_MUSL_TRIPLET} NO_DEFAULT_PATH)
-    # A cross build's toolchain expects the musl that it names: a build
-    # without it would quietly ship the system C library's program alone.
-    if(CMAKE_CROSSCOMPILING AND NOT (ZELPIN_MUSL_INCLUDE_DIR AND ZELPIN_MUSL_LIBC))
+    # A cross build's toolchain expects the musl that it names, unless told to
+    # do without: a build without it would quietly ship the system C
+    # library's program alone.
+    if(CMAKE_CROSSCOMPILING AND NOT ZELPIN_LIBC STREQUAL system
+       AND NOT (ZELPIN_MUSL_INCLUDE_DIR AND ZELPIN_MUSL_LIBC))
         message(FATAL_ERROR "The toolchain names musl under /usr/lib/${ZELPIN_MUSL_TRIPLET} and "
                             "/usr/include/${ZELPIN_MUSL_TRIPLET}, and it is not there: install Debian's "
-                            "musl-dev for ${CMAKE_SYSTEM_PROCESSOR}.")
+                            "musl-dev for ${CMAKE_SYSTEM_PROCESSOR}, or configure with -DZELPIN_LIBC=system.")
     endif()
 endif()
 
