@@ -4,14 +4,45 @@
 # targets handed to zelpin_link_against_musl change; the tests and the
 # benchmark beside them stay on the host's C library.
 #
-# musl's files are found where Debian's musl-dev puts them, under the host's
-# library architecture with "musl" for "gnu" (x86_64-linux-gnu gives
-# x86_64-linux-musl); GCC's are found by the compiler itself.
+# musl's files are found where Debian's musl-dev puts them, under
+# /usr/lib/<triplet> and /usr/include/<triplet>, by the musl triplet that the
+# platform's file in cmake/linux/ names: no rule makes it of the GNU one
+# (mips64el-linux-gnuabi64's musl is mips64el-linux-musl). A cross build's
+# toolchain is that file; a native build takes the file of its compiler's
+# target. GCC's files are found by the compiler itself.
 
-string(REPLACE "-gnu" "-musl" musl_architecture "${CMAKE_LIBRARY_ARCHITECTURE}")
-find_path(ZELPIN_MUSL_INCLUDE_DIR stdio.h PATHS /usr/include/${musl_architecture} /usr/lib/musl/include
-    NO_DEFAULT_PATH)
-find_file(ZELPIN_MUSL_LIBC libc.a PATHS /usr/lib/${musl_architecture} /usr/lib/musl/lib NO_DEFAULT_PATH)
+# The musl triplet that the platform's file of the compiler's own target
+# names (i686-linux-gnu on i386, whose library folder is i386-linux-gnu), or none.
+function(zelpin_native_musl_triplet result)
+    set(${result} none PARENT_SCOPE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+        OUTPUT_VARIABLE gnu_triplet OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(ZELPIN_PLATFORM_NAMES_ONLY TRUE)
+    file(GLOB platforms ${PROJECT_SOURCE_DIR}/cmake/linux/*.cmake)
+    foreach(platform IN LISTS platforms)
+        include(${platform})
+        if(ZELPIN_GNU_TRIPLET STREQUAL gnu_triplet)
+            set(${result} ${ZELPIN_MUSL_TRIPLET} PARENT_SCOPE)
+        endif()
+    endforeach()
+endfunction()
+
+if(NOT CMAKE_CROSSCOMPILING)
+    zelpin_native_musl_triplet(ZELPIN_MUSL_TRIPLET)
+endif()
+if(DEFINED ZELPIN_MUSL_TRIPLET AND NOT ZELPIN_MUSL_TRIPLET STREQUAL none)
+    find_path(ZELPIN_MUSL_INCLUDE_DIR stdio.h PATHS /usr/include/${ZELPIN_MUSL_TRIPLET} NO_DEFAULT_PATH)
+    find_file(ZELPIN_MUSL_LIBC libc.a PATHS /usr/lib/${ZELPIN_MUSL_TRIPLET} NO_DEFAULT_PATH)
+    # A cross build's toolchain expects the musl that it names, unless told to
+    # do without: a build without it would quietly ship the system C
+    # library's program alone.
+    if(CMAKE_CROSSCOMPILING AND NOT ZELPIN_LIBC STREQUAL system
+       AND NOT (ZELPIN_MUSL_INCLUDE_DIR AND ZELPIN_MUSL_LIBC))
+        message(FATAL_ERROR "The toolchain names musl under /usr/lib/${ZELPIN_MUSL_TRIPLET} and "
+                            "/usr/include/${ZELPIN_MUSL_TRIPLET}, and it is not there: install Debian's "
+                            "musl-dev for ${CMAKE_SYSTEM_PROCESSOR}, or configure with -DZELPIN_LIBC=system.")
+    endif()
+endif()
 
 function(zelpin_musl_found result)
     if(ZELPIN_MUSL_INCLUDE_DIR AND ZELPIN_MUSL_LIBC)
@@ -52,5 +83,7 @@ function(zelpin_link_against_musl target)
     # The program keeps that alignment, and loads whatever the kernel's page size.
     target_link_options(${target} PRIVATE -Wl,-z,norelro)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/musl.specs)
-    target_link_libraries(${target} PRIVATE ${ZELPIN_MUSL_LIBC} gcc)
+    # libgcc calls back into the C library (ARM's division by zero raises
+    # SIGFPE through raise), so a static link takes the two as a group.
+    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${ZELPIN_MUSL_LIBC},gcc>")
 endfunction()

@@ -41,6 +41,9 @@ const std::string replacement_character = "\ufffd";
 // WTF-8, which carries a lone surrogate as UTF-8 would carry its code point.
 const std::string lone_high_surrogate = "\xed\xa0\x80"; // U+D800
 const std::string lone_low_surrogate = "\xed\xb0\x80";  // U+DC00
+// One byte past what a 32-bit file offset reaches: a program built without
+// large-file support cannot even open such a file to empty it.
+constexpr std::uintmax_t over_2_gib = (std::uintmax_t{1} << 31) + 1;
 constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms read_only_folder =
     read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
@@ -163,6 +166,8 @@ std::vector<Case> cases()
         {"TagInSubfolder", {"A.TXT", "7", "sub/T"}, {{"sub/", ""}}, 0, "", {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}},
         {"ExistingFileTruncated", {"A.TXT", "7", "T"}, {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, 0, "",
          {{"T", "A.TXT 7:\r\n"}}},
+        {"ExistingFileOver2GiBTruncated", {"A.TXT", "7", "T"},
+         {{"T", "LETTER.TXT 12345:\r\n", fs::perms::unknown, over_2_gib}}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
         {"BackslashInPosixTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
          {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}}, Needs::backslash_ordinary},
         {"BackslashPathTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",

@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -27,6 +28,7 @@ struct Entry {
     std::string path; // ends in '/' for a directory
     std::string content;
     std::filesystem::perms mode = std::filesystem::perms::unknown;
+    std::uintmax_t size = 0; // where larger than content: the file goes on, sparse, to this size
 };
 
 // What a case needs of the platform or the machine beyond running the program.

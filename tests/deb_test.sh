@@ -24,12 +24,25 @@ for option; do
     esac
 done
 
-# Debian's name for the processor of an ELF program, as readelf names it.
+# Debian's name for the processor and ABI of an ELF program, from what
+# readelf says of its class, machine, byte order and floating-point ABI.
 debian_architecture() {
-    case $(readelf -h "$1" | sed -n 's/^ *Machine: *//p') in
-    *X86-64) echo amd64 ;;
-    AArch64) echo arm64 ;;
-    *) fail "$1 is for a machine that this test does not know" ;;
+    header=$(readelf -h "$1") || fail "$1 is no ELF program"
+    elf_field() { printf '%s\n' "$header" | sed -n "s/^ *$1: *//p"; }
+    float_abi=$(elf_field Flags | grep -o '[a-z]*-float' || true)
+    byte_order=$(elf_field Data | sed 's/.*, //')
+    case "$(elf_field Class) $(elf_field Machine), $byte_order, $float_abi" in
+    'ELF64 '*X86-64,*) echo amd64 ;;
+    'ELF64 AArch64, little endian,'*) echo arm64 ;;
+    'ELF32 ARM, little endian, hard-float') echo armhf ;;
+    'ELF32 ARM, little endian, soft-float') echo armel ;;
+    'ELF32 Intel 80386,'*) echo i386 ;;
+    'ELF64 PowerPC64, little endian,'*) echo ppc64el ;;
+    'ELF64 IBM S/390, big endian,'*) echo s390x ;;
+    'ELF64 MIPS R3000, little endian,'*) echo mips64el ;;
+    'ELF32 MIPS R3000, little endian,'*) echo mipsel ;;
+    'ELF64 RISC-V, little endian,'*) echo riscv64 ;;
+    *) fail "$1 is for a machine that this test does not know: $(elf_field Class) $(elf_field Machine), $byte_order" ;;
     esac
 }
 

@@ -11,6 +11,14 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Larger files are not read: a case's files are small, but for a large one
+// that the program failed to empty.
+constexpr std::uintmax_t largest_file_read = 1024 * 1024;
+
+} // namespace
+
 TempDir::TempDir()
 {
     std::string pattern = (fs::temp_directory_path() / "zelpin-test-XXXXXX").string();
@@ -45,6 +53,8 @@ Folder snapshot(const fs::path &root)
         std::string name = fs::relative(entry.path(), root).string();
         if (entry.is_directory())
             folder[name + '/'] = "";
+        else if (entry.file_size() > largest_file_read)
+            folder[name] = "(" + std::to_string(entry.file_size()) + " bytes, too many to read)";
         else
             folder[name] = read_file(entry.path());
     }
@@ -59,6 +69,8 @@ void make_entries(const fs::path &root, const std::vector<Entry> &entries)
             fs::create_directories(path);
         } else {
             std::ofstream(path, std::ios::binary) << entry.content;
+            if (entry.size > entry.content.size())
+                fs::resize_file(path, entry.size);
         }
         if (entry.mode != fs::perms::unknown)
             fs::permissions(path, entry.mode);

@@ -25,7 +25,8 @@ private:
 
 std::string read_file(const std::filesystem::path &path);
 
-// Every file and folder below root, with every file's bytes.
+// Every file and folder below root, with every file's bytes; a file over a
+// MiB by its size alone.
 Folder snapshot(const std::filesystem::path &root);
 
 void make_entries(const std::filesystem::path &root, const std::vector<Entry> &entries);

@@ -143,7 +143,10 @@ bool write(unsigned short, const char *data, unsigned short count, unsigned shor
     return true;
 }
 
-int print(dos::Stream &stream, const char *format, ...)
+// Not named print: dos::print, found by argument-dependent lookup, would take
+// a call whose last argument is a string where va_list is a char * (i386,
+// ppc64el).
+int print_formatted(dos::Stream &stream, const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
@@ -184,7 +187,7 @@ TEST_P(Stream, WritesAPrefixAndFailsUnlessAllArrived)
     char buffer[512];
     dos::Stream stream = {write, 5, c.text, false, false, 0, buffer, sizeof buffer};
     const std::string filename(c.filename_bytes, 'F');
-    const int length = print(stream, "%s %s:\n", filename.c_str(), "7");
+    const int length = print_formatted(stream, "%s %s:\n", filename.c_str(), "7");
     const bool flushed = dos::flush(stream);
     EXPECT_EQ(moves.file, c.reached);
     EXPECT_EQ(length >= 0 && flushed, c.succeeds);
@@ -201,7 +204,7 @@ TEST(StreamCalls, UnbufferedWritesAtTheEndOfEveryCall)
     moves = {{}, 0, ""};
     char buffer[512];
     dos::Stream stream = {write, 2, true, true, false, 0, buffer, sizeof buffer};
-    EXPECT_EQ(print(stream, "Open error : %s\n", "T"), 15);
+    EXPECT_EQ(print_formatted(stream, "Open error : %s\n", "T"), 15);
     EXPECT_EQ(moves.file, "Open error : T\r\n");
 }
 
@@ -210,9 +213,9 @@ TEST(StreamCalls, UnknownConversionFails)
     moves = {{}, 0, ""};
     char buffer[512];
     dos::Stream stream = {write, 5, false, false, false, 0, buffer, sizeof buffer};
-    EXPECT_EQ(print(stream, "%s %d", "A"), -1);
-    EXPECT_EQ(print(stream, "100%"), -1);
-    EXPECT_EQ(print(stream, "100%%"), 4);
+    EXPECT_EQ(print_formatted(stream, "%s %d", "A"), -1);
+    EXPECT_EQ(print_formatted(stream, "100%"), -1);
+    EXPECT_EQ(print_formatted(stream, "100%%"), 4);
 }
 
 } // namespace
