@@ -64,7 +64,7 @@ zip_entries() {
 expect_crlf_text() {
     local lines crlf_lines
     lines=$(grep -c '' "$1")
-    crlf_lines=$(grep -c "$(printf '\r')\$" "$1")
+    crlf_lines=$(grep -c "$(printf '\r')\$" "$1" || true)
     [ "$lines" = "$crlf_lines" ] || fail "$1: $crlf_lines of $lines lines end in CR LF"
     [ "$(tail -c 2 "$1" | od -A n -t x1 | tr -d ' ')" = 0d0a ] || fail "$1 does not end in CR LF"
 }
