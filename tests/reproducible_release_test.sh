@@ -27,6 +27,9 @@ variations=+all
 if [ "$(id -u)" -eq 0 ]; then
     id -u "$builder" >/dev/null 2>&1 ||
         useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$builder"
+    # The second user's disorderfs opens /dev/fuse, which Debian's udev makes
+    # every user's; without udev, as in a container, it stays root's alone.
+    [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 666 /dev/fuse
     # The host and domain name are set through sudo, as the second user's
     # build needs.
     variations="$variations,user_group.available+=$builder:$builder,domain_host.use_sudo=1"
@@ -49,6 +52,20 @@ sys.exit(reprotest.main())' "$@"
 # The first build keeps a few processors and the second takes more, so that
 # neither is slowed to one.
 cd "$scratch/source"
-reprotest --min-cpus=4 --vary="$variations" 'tools/release --skip-tables' 'dist/*' ||
+reprotest --min-cpus=4 --vary="$variations" --store-dir="$scratch/store" \
+    'tools/release --skip-tables' 'dist/*' ||
     fail "two releases of $commit differ, or one failed; reprotest's report is above"
 echo "two releases of $commit, made under every variation above, are the same"
+
+# Each Linux tarball of the release holds the program, its manual page, the
+# README and the licence, and the editors' files in the layout of share/.
+for tarball in "$scratch/store/control/dist/"zelpin-*-linux-*.tar.gz; do
+    folder=$(basename "$tarball" .tar.gz)
+    mkdir "$scratch/$folder"
+    tar -xzf "$tarball" -C "$scratch/$folder"
+    expect_files "$scratch/$folder" $folder/zelpin $folder/zelpin.1 $folder/README.md $folder/LICENSE \
+        $folder/share/vim/vimfiles/compiler/zelpin.vim $folder/share/nvim/site/compiler/zelpin.vim \
+        $folder/share/emacs/site-lisp/zelpin/zelpin.el
+done
+[ -n "${folder:-}" ] || fail "the release made no Linux tarball"
+echo "the Linux tarballs are right"
