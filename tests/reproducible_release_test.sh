@@ -59,7 +59,8 @@ echo "two releases of $commit, made under every variation above, are the same"
 
 # Each Linux tarball of the release holds the program, its manual page, the
 # README and the licence, and the editors' files in the layout of share/.
-for tarball in "$scratch/store/control/dist/"zelpin-*-linux-*.tar.gz; do
+for tarball in "$scratch/store/control/source-root/dist/"zelpin-*-linux-*.tar.gz; do
+    [ -f "$tarball" ] || fail "the release made no Linux tarball: $(ls "$scratch/store/control/source-root/dist")"
     folder=$(basename "$tarball" .tar.gz)
     mkdir "$scratch/$folder"
     tar -xzf "$tarball" -C "$scratch/$folder"
@@ -67,5 +68,4 @@ for tarball in "$scratch/store/control/dist/"zelpin-*-linux-*.tar.gz; do
         $folder/share/vim/vimfiles/compiler/zelpin.vim $folder/share/nvim/site/compiler/zelpin.vim \
         $folder/share/emacs/site-lisp/zelpin/zelpin.el
 done
-[ -n "${folder:-}" ] || fail "the release made no Linux tarball"
 echo "the Linux tarballs are right"
