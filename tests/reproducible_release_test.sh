@@ -51,9 +51,12 @@ sys.exit(reprotest.main())' "$@"
 
 # The first build keeps a few processors and the second takes more, so that
 # neither is slowed to one.
+# The release builds and packs in a folder below TMPDIR, which is put in the
+# tree that reprotest builds in, so that the file order it shuffles is the
+# packages' too.
 cd "$scratch/source"
 reprotest --min-cpus=4 --vary="$variations" --store-dir="$scratch/store" \
-    'tools/release --skip-tables' 'dist/*' ||
+    'mkdir tmp && TMPDIR="$PWD/tmp" tools/release --skip-tables' 'dist/*' ||
     fail "two releases of $commit differ, or one failed; reprotest's report is above"
 echo "two releases of $commit, made under every variation above, are the same"
 
