@@ -4,7 +4,9 @@
 # reprotest builds tools/release --skip-tables twice from a clone of the
 # checked-out commit, the second time under every variation it has, and
 # compares dist/. Where they differ, diffoscope's report is in the log. The
-# tables run in each platform's own workflow, so they are skipped here.
+# tables run in each platform's own workflow, so they are skipped here. The
+# release that reprotest keeps is then checked: its zips hold their entries
+# in the order of their names, and each Linux tarball its files.
 #
 # The user and group variation builds as a second user, through sudo; run as
 # root, the test makes that user where it is missing. Any other user cannot
@@ -60,10 +62,28 @@ reprotest --min-cpus=4 --vary="$variations" --store-dir="$scratch/store" \
     fail "two releases of $commit differ, or one failed; reprotest's report is above"
 echo "two releases of $commit, made under every variation above, are the same"
 
+dist=$scratch/store/control/source-root/dist
+
+# expect_zip_entries ZIP ENTRY...: the release's ZIP holds these entries, in
+# this order, the order of their names.
+expect_zip_entries() {
+    local zip=$dist/$1
+    shift
+    [ "$(zip_entries "$zip")" = "$(printf '%s\n' "$@")" ] || fail "$zip holds:
+$(zip_entries "$zip")"
+}
+dos=ZELPIN10
+expect_zip_entries zelpin-1.0-dos.zip $dos/ $dos/LICENSE.TXT $dos/ZELPIN.COM $dos/ZELPIN.TXT
+windows=zelpin-1.0-win64
+expect_zip_entries zelpin-1.0-win64.zip $windows/ $windows/LICENSE.txt $windows/README.md $windows/site-lisp/ \
+    $windows/site-lisp/zelpin/ $windows/site-lisp/zelpin/zelpin.el $windows/vimfiles/ $windows/vimfiles/compiler/ \
+    $windows/vimfiles/compiler/zelpin.vim $windows/zelpin.exe $windows/zelpin.txt
+echo "the zips hold their files in the order of their names"
+
 # Each Linux tarball of the release holds the program, its manual page, the
 # README and the licence, and the editors' files in the layout of share/.
-for tarball in "$scratch/store/control/source-root/dist/"zelpin-*-linux-*.tar.gz; do
-    [ -f "$tarball" ] || fail "the release made no Linux tarball: $(ls "$scratch/store/control/source-root/dist")"
+for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
+    [ -f "$tarball" ] || fail "the release made no Linux tarball: $(ls "$dist")"
     folder=$(basename "$tarball" .tar.gz)
     mkdir "$scratch/$folder"
     tar -xzf "$tarball" -C "$scratch/$folder"
