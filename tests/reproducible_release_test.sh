@@ -31,7 +31,7 @@ if [ "$(id -u)" -eq 0 ]; then
         useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$builder"
     # The second user's disorderfs opens /dev/fuse, which Debian's udev makes
     # every user's; without udev, as in a container, it stays root's alone.
-    [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 666 /dev/fuse
+    [ ! -e /dev/fuse ] || [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 666 /dev/fuse
     # The host and domain name are set through sudo, as the second user's
     # build needs.
     variations="$variations,user_group.available+=$builder:$builder,domain_host.use_sudo=1"
@@ -52,10 +52,9 @@ sys.exit(reprotest.main())' "$@"
 }
 
 # The first build keeps a few processors and the second takes more, so that
-# neither is slowed to one.
-# The release builds and packs in a folder below TMPDIR, which is put in the
-# tree that reprotest builds in, so that the file order it shuffles is the
-# packages' too.
+# neither is slowed to one. The release builds and packs in a folder below
+# TMPDIR, which is put in the tree that reprotest builds in, so that the file
+# order it shuffles is the packages' too.
 cd "$scratch/source"
 reprotest --min-cpus=4 --vary="$variations" --store-dir="$scratch/store" \
     'mkdir tmp && TMPDIR="$PWD/tmp" tools/release --skip-tables' 'dist/*' ||
