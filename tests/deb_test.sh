@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The Debian package holds exactly the program, its gzipped manual page, its
-# README, copyright and changelog, the Vim compiler plugin and the Emacs
-# package, says what Debian needs to know, passes
+# README, copyright and changelog, the compiler plugin for Vim and for
+# Neovim and the Emacs package, says what Debian needs to know, passes
 # lintian without an error or a warning where lintian is installed, and the
 # program in it works, started by the launcher where one is given. The
 # package is named for the architecture that the program was built for. With
@@ -69,6 +69,7 @@ dpkg-deb -x "$deb" "$scratch/root"
 expect_files "$scratch/root" usr/bin/zelpin usr/share/man/man1/zelpin.1.gz \
     usr/share/doc/zelpin/README.md usr/share/doc/zelpin/copyright usr/share/doc/zelpin/changelog.gz \
     usr/share/lintian/overrides/zelpin usr/share/vim/vimfiles/compiler/zelpin.vim \
+    usr/share/nvim/site/compiler/zelpin.vim \
     usr/share/emacs/site-lisp/zelpin/zelpin.el
 gzip -t "$scratch/root/usr/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
 gzip -t "$scratch/root/usr/share/doc/zelpin/changelog.gz" || fail "the changelog is not gzipped"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # cmake --install lays out the program, its manual page, its README, copyright
-# and changelog, the Vim compiler plugin and the Emacs package, and the
-# installed program works.
+# and changelog, the compiler plugin for Vim and for Neovim, the Emacs
+# package, and the installed program works.
 . "$(dirname "$0")/lib.sh"
 build=$1
 
@@ -10,6 +10,7 @@ install_tree "$build" --strip
 expect_files "$prefix" bin/zelpin share/man/man1/zelpin.1.gz \
     share/doc/zelpin/README.md share/doc/zelpin/copyright share/doc/zelpin/changelog.gz \
     share/lintian/overrides/zelpin share/vim/vimfiles/compiler/zelpin.vim \
+    share/nvim/site/compiler/zelpin.vim \
     share/emacs/site-lisp/zelpin/zelpin.el
 gzip -t "$prefix/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
 expect_tag_file "$prefix/bin/zelpin"

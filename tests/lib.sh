@@ -42,15 +42,31 @@ expect_tag_file() {
     printf 'MY LETTER.TXT 42:\r\n' | cmp - "$dir/HERE.TAG" || fail "$* wrote a wrong tag file"
 }
 
-# unpack_zip BUILD NAME: CPack makes NAME.zip from the build tree BUILD, which
-# is unpacked below $scratch/unpacked; $top is then its one directory, NAME.
+# unpack_zip BUILD NAME [TOP]: CPack makes NAME.zip, $zip, from the build tree
+# BUILD, which is unpacked below $scratch/unpacked; $top is then its one
+# directory, TOP, or NAME where TOP is not given.
 unpack_zip() {
-    local zip="$scratch/package/$2.zip"
+    zip="$scratch/package/$2.zip"
     cpack --config "$1/CPackConfig.cmake" -G ZIP -B "$scratch/package" >/dev/null
     [ -f "$zip" ] || fail "no $zip; cpack made: $(ls "$scratch/package")"
     mkdir "$scratch/unpacked"
     (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
-    top="$scratch/unpacked/$2"
+    top="$scratch/unpacked/${3:-$2}"
+}
+
+# zip_entries ZIP: the name of each entry of ZIP, a line each, folders with a
+# slash at their end.
+zip_entries() {
+    cmake -E tar tf "$1"
+}
+
+# expect_crlf_text FILE: every line of FILE ends in CR LF, the last one too.
+expect_crlf_text() {
+    local lines crlf_lines
+    lines=$(grep -c '' "$1")
+    crlf_lines=$(grep -c "$(printf '\r')\$" "$1" || true)
+    [ "$lines" = "$crlf_lines" ] || fail "$1: $crlf_lines of $lines lines end in CR LF"
+    [ "$(tail -c 2 "$1" | od -A n -t x1 | tr -d ' ')" = 0d0a ] || fail "$1 does not end in CR LF"
 }
 
 # expect_plain_manual FILE: FILE is the manual as plain text, with no

@@ -1,86 +1,93 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The release of one commit is the same bytes wherever and however it is made:
-# tools/release runs on two clones of the checked-out commit, which it builds
-# in folders of different path lengths, under umask 022 and 077, the second
-# as user nobody where this test runs as root and nobody may run programs,
-# and the two SHA256SUMS must be equal. Where a package differs, the test
-# shows where its bytes part. The release is built with --skip-tables: each
-# platform's tests run in their own workflows.
+# The release of one commit is the same bytes however it is made: Debian's
+# reprotest builds tools/release --skip-tables twice from a clone of the
+# checked-out commit, the second time under every variation it has, and
+# compares dist/. Where they differ, diffoscope's report is in the log. The
+# tables run in each platform's own workflow, so they are skipped here. The
+# release that reprotest keeps is then checked: its zips hold their entries
+# in the order of their names, and each Linux tarball its files.
+#
+# The user and group variation builds as a second user, through sudo; run as
+# root, the test makes that user where it is missing. Any other user cannot
+# sudo without a password, since the test has no terminal, and the release
+# is then made as that user both times, as the test says.
 . "$(dirname "$0")/lib.sh"
 require_tool git git
-require_tool fakeroot fakeroot
+require_tool reprotest reprotest
+require_tool diffoscope diffoscope
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
+builder=zelpin-builder
 
-# nobody needs to reach its clone through the scratch folder.
-chmod 755 "$scratch"
-short=$scratch/a
-long_top=$scratch/a-folder-whose-name-is-far-longer-than-the-first
-long=$long_top/zelpin
+# The clone holds the commit and nothing of this checkout's builds, which
+# reprotest would copy for each build.
+git clone -q --no-checkout "$repo" "$scratch/source"
+git -C "$scratch/source" checkout -q --detach "$commit"
 
-clone() {
-    git clone -q --no-checkout "$repo" "$1"
-    git -C "$1" checkout -q --detach "$commit"
-}
-
-as_nobody() {
-    setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups "$@"
-}
-
-# Runs the command as nobody, with the second clone and its builds nobody's.
-as_nobody_in_its_clone() {
-    chown -R nobody "$long_top"
-    as_nobody "$@"
-}
-
-# The second release is user nobody's where this test runs as root, unless no
-# program runs as nobody here, as where the root folder is root's alone.
-second_user=
+variations=+all
 if [ "$(id -u)" -eq 0 ]; then
-    if id nobody >/dev/null 2>&1 && as_nobody true 2>/dev/null; then
-        second_user=as_nobody_in_its_clone
-    else
-        echo "user nobody cannot run programs here; both releases are made as root"
-    fi
+    id -u "$builder" >/dev/null 2>&1 ||
+        useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$builder"
+    # The second user's disorderfs opens /dev/fuse, which Debian's udev makes
+    # every user's; without udev, as in a container, it stays root's alone.
+    [ ! -e /dev/fuse ] || [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 666 /dev/fuse
+    # The host and domain name are set through sudo, as the second user's
+    # build needs.
+    variations="$variations,user_group.available+=$builder:$builder,domain_host.use_sudo=1"
+else
+    echo "not root: both releases are made as $(id -un), without the user and group variation"
+    variations="$variations,-user_group"
 fi
 
-# release FOLDER [RUNNER]: tools/release in the clone FOLDER, its output in
-# FOLDER.log, its builds in FOLDER-tmp.
-release() {
-    mkdir "$1-tmp"
-    TMPDIR=$1-tmp ${2:-} "$1/tools/release" --skip-tables >"$1.log" 2>&1 || fail "tools/release in $1 failed:
-$(tail -n 30 "$1.log")"
+# reprotest 0.7.23 starts sudo as "sudo -h localhost", which sudo 1.9.13
+# refuses: "a remote host may only be specified when listing privileges". It
+# runs here without that option.
+reprotest() {
+    /usr/bin/python3 -c 'import sys, reprotest, reprotest.build as build
+if build.SUDO[1:3] == ["-h", "localhost"]:
+    del build.SUDO[1:3]
+sys.argv[0] = "reprotest"
+sys.exit(reprotest.main())' "$@"
 }
 
-# show_difference FILE OTHER: the first bytes where two packages part.
-show_difference() {
-    echo "$(basename "$1") differs in $(cmp -l "$1" "$2" 2>/dev/null | wc -l) bytes," \
-        "and its sizes are $(stat -c %s "$1") and $(stat -c %s "$2"); the first differences" \
-        "(offset from 1, octal bytes):"
-    cmp -l "$1" "$2" 2>&1 | head -n 8
-    first=$(cmp "$1" "$2" | sed -n 's/.* byte \([0-9]*\),.*/\1/p')
-    start=$(((first - 1) / 16 * 16))
-    for file in "$1" "$2"; do
-        echo "$file, from byte $start:"
-        od -A d -t x1z -j "$start" -N 48 "$file"
-    done
+# The first build keeps a few processors and the second takes more, so that
+# neither is slowed to one. The release builds and packs in a folder below
+# TMPDIR, which is put in the tree that reprotest builds in, so that the file
+# order it shuffles is the packages' too.
+cd "$scratch/source"
+reprotest --min-cpus=4 --vary="$variations" --store-dir="$scratch/store" \
+    'mkdir tmp && TMPDIR="$PWD/tmp" tools/release --skip-tables' 'dist/*' ||
+    fail "two releases of $commit differ, or one failed; reprotest's report is above"
+echo "two releases of $commit, made under every variation above, are the same"
+
+dist=$scratch/store/control/source-root/dist
+
+# expect_zip_entries ZIP ENTRY...: the release's ZIP holds these entries, in
+# this order, the order of their names.
+expect_zip_entries() {
+    local zip=$dist/$1
+    shift
+    [ "$(zip_entries "$zip")" = "$(printf '%s\n' "$@")" ] || fail "$zip holds:
+$(zip_entries "$zip")"
 }
+dos=ZELPIN10
+expect_zip_entries zelpin-1.0-dos.zip $dos/ $dos/LICENSE.TXT $dos/ZELPIN.COM $dos/ZELPIN.TXT
+windows=zelpin-1.0-win64
+expect_zip_entries zelpin-1.0-win64.zip $windows/ $windows/LICENSE.txt $windows/README.md $windows/site-lisp/ \
+    $windows/site-lisp/zelpin/ $windows/site-lisp/zelpin/zelpin.el $windows/vimfiles/ $windows/vimfiles/compiler/ \
+    $windows/vimfiles/compiler/zelpin.vim $windows/zelpin.exe $windows/zelpin.txt
+echo "the zips hold their files in the order of their names"
 
-(umask 022 && clone "$short" && release "$short")
-(
-    umask 077
-    mkdir -p "$long_top" && clone "$long"
-    release "$long" $second_user
-)
-
-if ! cmp -s "$short/dist/SHA256SUMS" "$long/dist/SHA256SUMS"; then
-    diff "$short/dist/SHA256SUMS" "$long/dist/SHA256SUMS" || true
-    for package in $(cut -c 67- "$short/dist/SHA256SUMS"); do
-        cmp -s "$short/dist/$package" "$long/dist/$package" ||
-            show_difference "$short/dist/$package" "$long/dist/$package"
-    done
-    fail "two releases of $commit differ"
-fi
-echo "two releases of $commit are the same:"
-cat "$short/dist/SHA256SUMS"
+# Each Linux tarball of the release holds the program, its manual page, the
+# README and the licence, and the editors' files in the layout of share/.
+for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
+    [ -f "$tarball" ] || fail "the release made no Linux tarball: $(ls "$dist")"
+    folder=$(basename "$tarball" .tar.gz)
+    mkdir "$scratch/$folder"
+    tar -xzf "$tarball" -C "$scratch/$folder"
+    expect_files "$scratch/$folder" $folder/zelpin $folder/zelpin.1 $folder/README.md $folder/LICENSE \
+        $folder/share/vim/vimfiles/compiler/zelpin.vim $folder/share/nvim/site/compiler/zelpin.vim \
+        $folder/share/emacs/site-lisp/zelpin/zelpin.el
+done
+echo "the Linux tarballs are right"

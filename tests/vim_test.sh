@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Vim or Neovim, the editor given, reads a tag file through the compiler
-# plugin that cmake --install lays out, and through the README's errorformat
+# plugin that cmake --install lays out, found where the editor looks with no
+# setting, and through the README's errorformat
 # for those who cannot install it: each lands on the tag's file and line, for
 # every tag line of the editors' cases, and the quickfix entry has an empty
 # message, with no CR left in it. Exits 77, a skip, when the editor is not
@@ -21,9 +22,21 @@ esac
 require_tool "$editor" "$debian_package"
 
 install_tree "$build"
-# Debian's Vim has /usr/share/vim/vimfiles in its runtime path without a
-# setting; the installed tree's takes its place.
-runtime_path="set rtp^=$prefix/share/vim/vimfiles"
+# The editor is pointed at the installed tree as the system's defaults point
+# it at /usr, and nothing of ours is set: Debian's Vim looks in $VIM/vimfiles,
+# $VIM being /usr/share/vim, with its own runtime files in $VIMRUNTIME, and
+# Neovim in nvim/site below each folder of XDG_DATA_DIRS, /usr/share among
+# them. A home of its own keeps the user's runtime files out.
+mkdir "$scratch/home"
+export HOME="$scratch/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME
+case $editor in
+vim)
+    VIMRUNTIME=$(vim -Nu NONE -i NONE -es --cmd 'call writefile([$VIMRUNTIME], "/dev/stdout")' --cmd 'qa!' </dev/null)
+    export VIMRUNTIME VIM="$prefix/share/vim"
+    ;;
+nvim) export XDG_DATA_DIRS="$prefix/share" ;;
+esac
 efm='set errorformat=%f\ %l:%.%#'
 # Where the editor has landed, once it has started: the -c commands run
 # before the cursor is put on its line.
@@ -35,7 +48,7 @@ lands() {
     local form=$1
     shift
     rm -f landed
-    "$editor" -Nu NONE -i NONE -n -es --cmd "$runtime_path" --cmd "$report" "$@" </dev/null ||
+    "$editor" -Nu NONE -i NONE -n -es --cmd "$report" "$@" </dev/null ||
         fail "$form: $editor exited with status $?"
     [ "$(cat landed)" = "$(printf '%s\n%s\n%s\n[]' "$name" "$line" "$line")" ] ||
         fail "$form with $name landed on $(cat -A landed)"

@@ -1,16 +1,67 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The DOS zip holds exactly the program, the very one that was tested, and its
-# manual as plain text with CR LF line ends, in one directory.
+# The DOS zip is what a DOS user can unpack: one folder with an 8.3 name, and
+# in it only files with 8.3 names, all in capitals: the program, the very one
+# that was tested, its manual as plain text and its licence, text files in
+# ASCII with CR LF line ends. The ZELPIN.COM unpacked from it writes a tag
+# file under DOSBox.
+#
+#   zip_test.sh BUILD PROGRAM DOSBOX DOSBOX_CONF
 . "$(dirname "$0")/../lib.sh"
 build=$1
 program=$2
+dosbox=$3
+dosbox_conf=$4
+folder=ZELPIN10
 
-unpack_zip "$build" zelpin-1.0-dos
-expect_files "$scratch/unpacked" zelpin-1.0-dos/ZELPIN.COM zelpin-1.0-dos/ZELPIN.TXT
+# is_dos_name NAME: NAME is a DOS file name: up to 8 characters, then a dot and
+# up to 3 more, of capitals, digits and the marks DOS allows, and no device's.
+is_dos_name() {
+    printf '%s\n' "$1" | LC_ALL=C grep -Eqx "[A-Z0-9!#$%&'()@^_\`{}~-]{1,8}(\.[A-Z0-9!#$%&'()@^_\`{}~-]{1,3})?" &&
+        ! printf '%s\n' "${1%%.*}" | grep -Eqx 'CON|PRN|AUX|NUL|CLOCK\$|COM[1-9]|LPT[1-9]'
+}
+
+# is_dos_path ENTRY: the zip's ENTRY is a file in at most one folder, or that
+# folder, each part a DOS name.
+is_dos_path() {
+    local path=${1%/} rest
+    rest=${path#*/}
+    case $rest in */*) return 1 ;; esac
+    is_dos_name "${path%%/*}" && { [ "$rest" = "$path" ] || is_dos_name "$rest"; }
+}
+
+unpack_zip "$build" zelpin-1.0-dos $folder
+zip_entries "$zip" >"$scratch/entries"
+while read -r entry; do
+    is_dos_path "$entry" || fail "the DOS zip's entry $entry is not a DOS name in at most one folder"
+done <"$scratch/entries"
+# The name check itself, on names DOS refuses.
+for name in zelpin.com ZELPIN-1.0-DOS ZELPIN.HTML LONGNAME9.TXT 'A B.TXT' NUL.TXT .TXT A..B; do
+    ! is_dos_name "$name" || fail "$name passed as a DOS name"
+done
+for entry in ZELPIN-1.0-DOS/ZELPIN.COM A/B/C.TXT; do
+    ! is_dos_path "$entry" || fail "$entry passed as a DOS path"
+done
+
+expect_files "$scratch/unpacked" $folder/ZELPIN.COM $folder/ZELPIN.TXT $folder/LICENSE.TXT
 cmp "$program" "$top/ZELPIN.COM" || fail "the zip's ZELPIN.COM is not the program that was built"
 expect_plain_manual "$top/ZELPIN.TXT"
-lines=$(grep -c '' "$top/ZELPIN.TXT")
-crlf_lines=$(grep -c "$(printf '\r')\$" "$top/ZELPIN.TXT")
-[ "$lines" = "$crlf_lines" ] || fail "ZELPIN.TXT: $crlf_lines of $lines lines end in CR LF"
+grep -q 'MIT License' "$top/LICENSE.TXT" || fail "LICENSE.TXT is not the licence"
+for text in "$top/ZELPIN.TXT" "$top/LICENSE.TXT"; do
+    ! LC_ALL=C grep -q '[^ -~'"$(printf '\r\t')"']' "$text" || fail "$text is not ASCII"
+    expect_crlf_text "$text"
+done
+
+# Started from the unpacked drive as a DOS user starts it. DOSBox gives no
+# exit status, so DOS's own ERRORLEVEL is written down for the test to read:
+# a 0 in STATUS.TXT, which DOSBox makes, empty, whatever the test.
+mkdir "$scratch/home"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$scratch/home" timeout 120 \
+    "$dosbox" -conf "$dosbox_conf" -c "mount c \"$scratch/unpacked\"" -c c: \
+    -c "$folder\\ZELPIN.COM LETTER.TXT 42 HERE.TAG" -c 'IF NOT ERRORLEVEL 1 ECHO 0>STATUS.TXT' -c exit \
+    >"$scratch/dosbox.log" 2>&1 || fail "DOSBox exited with status $?: $(cat "$scratch/dosbox.log")"
+[ "$(tr -d '\r\n' <"$scratch/unpacked/STATUS.TXT")" = 0 ] ||
+    fail "the unpacked ZELPIN.COM exited with a status other than 0"
+printf 'LETTER.TXT 42:\r\n' | cmp - "$scratch/unpacked/HERE.TAG" ||
+    fail "the unpacked ZELPIN.COM wrote a wrong tag file under DOSBox"
 echo "the DOS zip is right"
