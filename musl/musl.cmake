@@ -33,14 +33,18 @@ endif()
 if(DEFINED ZELPIN_MUSL_TRIPLET AND NOT ZELPIN_MUSL_TRIPLET STREQUAL none)
     find_path(ZELPIN_MUSL_INCLUDE_DIR stdio.h PATHS /usr/include/${ZELPIN_MUSL_TRIPLET} NO_DEFAULT_PATH)
     find_file(ZELPIN_MUSL_LIBC libc.a PATHS /usr/lib/${ZELPIN_MUSL_TRIPLET} NO_DEFAULT_PATH)
-    # A cross build's toolchain expects the musl that it names, unless told to
-    # do without: a build without it would quietly ship the system C
-    # library's program alone.
-    if(CMAKE_CROSSCOMPILING AND NOT ZELPIN_LIBC STREQUAL system
-       AND NOT (ZELPIN_MUSL_INCLUDE_DIR AND ZELPIN_MUSL_LIBC))
-        message(FATAL_ERROR "The toolchain names musl under /usr/lib/${ZELPIN_MUSL_TRIPLET} and "
-                            "/usr/include/${ZELPIN_MUSL_TRIPLET}, and it is not there: install Debian's "
-                            "musl-dev for ${CMAKE_SYSTEM_PROCESSOR}, or configure with -DZELPIN_LIBC=system.")
+    # The platform expects the musl that it names, unless told to do without:
+    # a build without it would quietly make the system C library's program
+    # alone. A cross build stops; a native one, whose documented default then
+    # is the system's C library, says so and goes on.
+    if(NOT ZELPIN_LIBC STREQUAL system AND NOT (ZELPIN_MUSL_INCLUDE_DIR AND ZELPIN_MUSL_LIBC))
+        string(CONCAT musl_missing "The platform names musl under /usr/lib/${ZELPIN_MUSL_TRIPLET} and "
+            "/usr/include/${ZELPIN_MUSL_TRIPLET}, and it is not there: install Debian's musl-dev for "
+            "${CMAKE_SYSTEM_PROCESSOR}, or configure with -DZELPIN_LIBC=system.")
+        if(CMAKE_CROSSCOMPILING)
+            message(FATAL_ERROR "${musl_missing}")
+        endif()
+        message(WARNING "${musl_missing} This build links zelpin against the system's C library.")
     endif()
 endif()
 
