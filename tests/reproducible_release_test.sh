@@ -11,7 +11,9 @@
 # The user and group variation builds as a second user, through sudo; run as
 # root, the test makes that user where it is missing. Any other user cannot
 # sudo without a password, since the test has no terminal, and the release
-# is then made as that user both times, as the test says.
+# is then made as that user both times, as the test says; so it is where the
+# second user can run no program at all, as in a chroot whose root folder
+# only root may enter.
 . "$(dirname "$0")/lib.sh"
 require_tool git git
 require_tool reprotest reprotest
@@ -26,18 +28,26 @@ git clone -q --no-checkout "$repo" "$scratch/source"
 git -C "$scratch/source" checkout -q --detach "$commit"
 
 variations=+all
-if [ "$(id -u)" -eq 0 ]; then
-    id -u "$builder" >/dev/null 2>&1 ||
-        useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$builder"
-    # The second user's disorderfs opens /dev/fuse, which Debian's udev makes
-    # every user's; without udev, as in a container, it stays root's alone.
-    [ ! -e /dev/fuse ] || [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 666 /dev/fuse
-    # The host and domain name are set through sudo, as the second user's
-    # build needs.
-    variations="$variations,user_group.available+=$builder:$builder,domain_host.use_sudo=1"
-else
+if [ "$(id -u)" -ne 0 ]; then
     echo "not root: both releases are made as $(id -un), without the user and group variation"
     variations="$variations,-user_group"
+else
+    id -u "$builder" >/dev/null 2>&1 ||
+        useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$builder"
+    if ! runuser -u "$builder" -- /bin/true 2>/dev/null; then
+        # As in a chroot whose root folder only root may enter.
+        echo "user $builder cannot run a program here: both releases are made as root," \
+            "without the user and group variation"
+        variations="$variations,-user_group"
+    else
+        # The second user's disorderfs opens /dev/fuse, which Debian's udev
+        # makes every user's; without udev, as in a container, it stays
+        # root's alone.
+        [ ! -e /dev/fuse ] || [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 666 /dev/fuse
+        # The host and domain name are set through sudo, as the second
+        # user's build needs.
+        variations="$variations,user_group.available+=$builder:$builder,domain_host.use_sudo=1"
+    fi
 fi
 
 # reprotest 0.7.23 starts sudo as "sudo -h localhost", which sudo 1.9.13
