@@ -32,6 +32,9 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "not root: both releases are made as $(id -un), without the user and group variation"
     variations="$variations,-user_group"
 else
+    # The host and domain name are set through sudo: the other way,
+    # unshare -r, needs a user namespace, which a chroot may not make.
+    variations="$variations,domain_host.use_sudo=1"
     id -u "$builder" >/dev/null 2>&1 ||
         useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$builder"
     if ! runuser -u "$builder" -- /bin/true 2>/dev/null; then
@@ -44,9 +47,7 @@ else
         # makes every user's; without udev, as in a container, it stays
         # root's alone.
         [ ! -e /dev/fuse ] || [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 666 /dev/fuse
-        # The host and domain name are set through sudo, as the second
-        # user's build needs.
-        variations="$variations,user_group.available+=$builder:$builder,domain_host.use_sudo=1"
+        variations="$variations,user_group.available+=$builder:$builder"
     fi
 fi
 
