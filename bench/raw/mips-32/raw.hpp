@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// 32-bit MIPS's raw system call (o32) and entry, for the floors that have no
+// 32-bit MIPS's entry (o32) and raw system call, for the floors that have no
 // C library.
 #pragma once
+
+#include "../mips_system_call.hpp"
 
 // The kernel starts the process with the stack pointer at argc. The stub
 // hands that address to the floor, on a stack aligned for a call with the 16
@@ -22,21 +24,3 @@ asm(".text\n"
     "    addiu $t9, $t9, %lo(zelpin_floor_start)\n"
     "    jalr $t9\n"
     ".set pop\n");
-
-// The kernel marks a failure in a3 and returns the error number positive;
-// the floors, as the kernel's other entries, take it negative. A system call
-// may change the temporaries, hi and lo.
-inline long system_call(long number, long first, long second = 0, long third = 0, long fourth = 0)
-{
-    register long v0 asm("$2") = number;
-    register long a0 asm("$4") = first;
-    register long a1 asm("$5") = second;
-    register long a2 asm("$6") = third;
-    register long a3 asm("$7") = fourth;
-    asm volatile("syscall"
-                 : "+r"(v0), "+r"(a3)
-                 : "r"(a0), "r"(a1), "r"(a2)
-                 : "$1", "$3", "$8", "$9", "$10", "$11", "$12", "$13", "$14", "$15", "$24", "$25", "hi", "lo",
-                   "memory");
-    return a3 != 0 ? -v0 : v0;
-}
