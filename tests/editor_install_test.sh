@@ -3,8 +3,11 @@
 # Vim, Neovim and Emacs each find zelpin's files where each way of installing
 # it puts them, set up with exactly what the README's table says, in a home
 # of their own: the Debian package below /usr, with no setting but Emacs's
-# (require 'zelpin); a tarball or source install below /usr/local, with Vim's
-# link in ~/.vim and Emacs's load-path line; and below ~/.local, likewise.
+# (require 'zelpin); a tarball or source install below /usr/local, with a
+# link to Vim's plugin in ~/.vim/compiler and Emacs's load-path line; and
+# below ~/.local, likewise. The link is not a package's folder in
+# ~/.vim/pack/*/start: Vim puts that on its runtime path only after the
+# --cmd commands have run, so --cmd 'compiler zelpin' would not find it.
 # Each is installed with cmake --install --prefix into a scratch directory
 # that stands for its prefix, and the editors are pointed at it as the
 # system points them at the real one: Vim's $VIM at the scratch /usr's
