@@ -6,7 +6,8 @@
 # a tag file visited in compilation-mode each land on the tag's file and line,
 # for every tag line of the editors' cases, with a Shift JIS name read as
 # cp932. zelpin-find-tag asks for HERE.TAG by default, and takes a tag line
-# that ends in CR LF, LF or nothing, and a tag file in another directory.
+# that ends in CR LF, LF or nothing, and a tag file kept in another
+# directory, whose relative name is taken from Emacs's own.
 # The package byte-compiles without a warning, and checkdoc and package-lint
 # find nothing in it. Exits 77, a skip, when Emacs or package-lint is missing.
 . "$(dirname "$0")/lib.sh"
@@ -87,10 +88,12 @@ while read -r line name; do
         lands "$from_site_lisp" "$find_tag"
     done
 
-    # A relative name in the tag line is taken from the tag file's directory.
-    case_directory=${PWD##*/}
-    (cd .. && name_in_utf8="$case_directory/$name_in_utf8" &&
-        lands "$from_site_lisp" "$ask" "$case_directory/HERE.TAG")
+    # A tag file kept in another directory: the relative name in it is taken
+    # from the directory that Emacs is in, where zelpin ran, not the tag
+    # file's.
+    tags=$(mktemp -d "$scratch/tags-XXXXXX")
+    mv HERE.TAG "$tags/"
+    lands "$from_site_lisp" "$ask" "$tags/HERE.TAG"
 done <<EOF
 $(editor_cases)
 EOF

@@ -2,16 +2,18 @@
 # SPDX-License-Identifier: MIT
 # cmake --install lays out the program, its manual page, its README, copyright
 # and changelog, the compiler plugin for Vim and for Neovim, the Emacs
-# package, and the installed program works.
+# package, and the installed program works. Lintian's override is the Debian
+# package's alone, below /usr.
 . "$(dirname "$0")/lib.sh"
 build=$1
 
 install_tree "$build" --strip
 expect_files "$prefix" bin/zelpin share/man/man1/zelpin.1.gz \
     share/doc/zelpin/README.md share/doc/zelpin/copyright share/doc/zelpin/changelog.gz \
-    share/lintian/overrides/zelpin share/vim/vimfiles/compiler/zelpin.vim \
+    share/vim/vimfiles/compiler/zelpin.vim \
     share/nvim/site/compiler/zelpin.vim \
     share/emacs/site-lisp/zelpin/zelpin.el
+[ ! -e "$prefix/share/lintian" ] || fail "an install below $prefix, not /usr, has lintian's override"
 gzip -t "$prefix/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
 expect_tag_file "$prefix/bin/zelpin"
 echo "the installed tree is right"

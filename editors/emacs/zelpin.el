@@ -18,7 +18,11 @@
 ;; the line number is the last field.
 ;;
 ;; M-x zelpin-find-tag asks for a tag file, HERE.TAG in the current
-;; directory by default, and visits the file at its line.  Compilation mode
+;; directory by default, and visits the file at its line.  The tag line
+;; names the file as zelpin was given it, so a relative name is taken
+;; from the current buffer's directory, which should be the one zelpin
+;; ran in, as Vim takes it from its own; a file that does not exist is
+;; refused, with its name.  Compilation mode
 ;; reads tag lines too: M-x compile RET cat HERE.TAG RET and M-g M-n jump
 ;; to the line, and so does RET on the line of HERE.TAG visited in
 ;; M-x compilation-mode.
@@ -79,18 +83,31 @@ as bytes, so that the name is decoded only as a file name is."
 (defun zelpin-find-tag (tag-file)
   "Visit the file and the line that the tag file TAG-FILE points at.
 Interactively, ask for TAG-FILE; the default is `zelpin-default-tag-file'
-in the current directory.  A relative file name in the tag line is taken
-from TAG-FILE's directory.  The tag line may end in CR LF, in LF or in
-nothing."
+in the current directory.  The tag line may end in CR LF, in LF or in
+nothing.
+
+The tag line holds the file name as zelpin was given it, so a relative
+name is relative to the directory that zelpin ran in: it is taken from
+the `default-directory' of the buffer this is called from, as Vim reads
+it from its own current directory, wherever the tag file is.  Where the
+file named does not exist, signal a `user-error' that names it, and
+visit nothing."
   (interactive
    (let ((answer (read-file-name (format "Tag file (default %s): "
                                          zelpin-default-tag-file)
                                  nil zelpin-default-tag-file t)))
      ;; Without a directory put in the minibuffer, RET answers nothing.
      (list (if (equal answer "") zelpin-default-tag-file answer))))
-  (let* ((tag-file (expand-file-name tag-file))
-         (tag (zelpin--read-tag-line tag-file)))
-    (find-file (expand-file-name (car tag) (file-name-directory tag-file)))
+  (let* ((tag (zelpin--read-tag-line (expand-file-name tag-file)))
+         (name (car tag))
+         (file (expand-file-name name)))
+    (unless (file-exists-p file)
+      (if (file-name-absolute-p name)
+          (user-error "No file %s" name)
+        (user-error (concat "No file %s in %s (the tag file names it"
+                            " relative to the folder zelpin ran in)")
+                    name (abbreviate-file-name default-directory))))
+    (find-file file)
     (goto-char (point-min))
     (forward-line (1- (cdr tag)))))
 

@@ -3,8 +3,9 @@
 # The DOS zip is what a DOS user can unpack: one folder with an 8.3 name, and
 # in it only files with 8.3 names, all in capitals: the program, the very one
 # that was tested, its manual as plain text and its licence, text files in
-# ASCII with CR LF line ends. The ZELPIN.COM unpacked from it writes a tag
-# file under DOSBox.
+# ASCII with CR LF line ends. The manual is DOS's own, with its prompts and
+# the zip's folder, and no Linux or Windows path. The ZELPIN.COM unpacked
+# from it writes a tag file under DOSBox.
 #
 #   zip_test.sh BUILD PROGRAM DOSBOX DOSBOX_CONF
 . "$(dirname "$0")/../lib.sh"
@@ -47,6 +48,10 @@ expect_files "$scratch/unpacked" $folder/ZELPIN.COM $folder/ZELPIN.TXT $folder/L
 cmp "$program" "$top/ZELPIN.COM" || fail "the zip's ZELPIN.COM is not the program that was built"
 expect_plain_manual "$top/ZELPIN.TXT"
 grep -q 'MIT License' "$top/LICENSE.TXT" || fail "LICENSE.TXT is not the licence"
+grep -q 'C:\\>ZELPIN LETTER.TXT 42 HERE.TAG' "$top/ZELPIN.TXT" || fail "ZELPIN.TXT has no example at a C:\\> prompt"
+grep -q "C:\\\\$folder" "$top/ZELPIN.TXT" || fail "ZELPIN.TXT does not name the zip's folder $folder"
+! grep -n -e '/usr/' -e '^ *\$ ' -e 'vimfiles' -e 'On Windows' "$top/ZELPIN.TXT" ||
+    fail "ZELPIN.TXT shows another platform's paths, shell or paragraphs"
 for text in "$top/ZELPIN.TXT" "$top/LICENSE.TXT"; do
     ! LC_ALL=C grep -q '[^ -~'"$(printf '\r\t')"']' "$text" || fail "$text is not ASCII"
     expect_crlf_text "$text"

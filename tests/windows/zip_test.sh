@@ -3,11 +3,12 @@
 # The Windows zip holds exactly the program, its manual as plain text, its
 # README and its licence, and the editors' files laid out as a Windows user
 # copies them: vimfiles\compiler\zelpin.vim into the home folder's vimfiles,
-# site-lisp\zelpin\zelpin.el into Emacs's site-lisp. Every text file in it
-# ends its lines in CR LF. The program in it works under the launcher, and
-# Emacs reads a tag file through the package as it is in
-# the zip, CR LF and all, where it is installed. Vim on Windows reads a CR LF
-# script as Vim elsewhere cannot, so the plugin is checked against its source.
+# site-lisp\zelpin\zelpin.el into Emacs's site-lisp. Its documents end their
+# lines in CR LF, for Notepad; the editors' files are their sources, LF and
+# all, as every Vim and Emacs reads them. The manual is Windows's own, with
+# its prompts and folders, and no Linux path. The program in it works under
+# the launcher, and Vim, where it is installed, jumps to a tag through the
+# zip's plugin; so does Emacs through the zip's package.
 . "$(dirname "$0")/../lib.sh"
 build=$1
 launcher=$2
@@ -17,14 +18,22 @@ folder=zelpin-1.0-win64
 unpack_zip "$build" $folder
 expect_files "$scratch/unpacked" $folder/zelpin.exe $folder/zelpin.txt $folder/README.md $folder/LICENSE.txt \
     $folder/vimfiles/compiler/zelpin.vim $folder/site-lisp/zelpin/zelpin.el
-expect_crlf_text "$top/zelpin.txt"
-# Each of the others is its source, line for line.
-for text in README.md:README.md LICENSE.txt:LICENSE vimfiles/compiler/zelpin.vim:editors/vim/compiler/zelpin.vim \
-    site-lisp/zelpin/zelpin.el:editors/emacs/zelpin.el; do
-    expect_crlf_text "$top/${text%%:*}"
+for text in zelpin.txt README.md LICENSE.txt; do
+    expect_crlf_text "$top/$text"
+done
+# Each document is its source, line for line, and each editor's file its
+# source, byte for byte.
+for text in README.md:README.md LICENSE.txt:LICENSE; do
     tr -d '\r' <"$top/${text%%:*}" | cmp -s - "$source/${text#*:}" || fail "${text%%:*} is not ${text#*:}"
 done
+for text in vimfiles/compiler/zelpin.vim:editors/vim/compiler/zelpin.vim \
+    site-lisp/zelpin/zelpin.el:editors/emacs/zelpin.el; do
+    cmp -s "$top/${text%%:*}" "$source/${text#*:}" || fail "${text%%:*} is not ${text#*:}, byte for byte"
+done
 expect_plain_manual "$top/zelpin.txt"
+grep -q 'C:\\>zelpin LETTER.TXT 42 HERE.TAG' "$top/zelpin.txt" || fail "zelpin.txt has no example at a C:\\> prompt"
+grep -q 'USERPROFILE%\\vimfiles' "$top/zelpin.txt" || fail "zelpin.txt does not say where Vim's plugin goes"
+! grep -n -e '/usr/' -e '^ *\$ ' "$top/zelpin.txt" || fail "zelpin.txt shows Linux's paths or shell"
 grep -q 'vimfiles\\compiler\\zelpin.vim' "$top/README.md" || fail "the README does not say where the Vim plugin goes"
 # Wine without address-space randomization, as start_wine.sh starts it.
 expect_tag_file setarch -R "$launcher" "$top/zelpin.exe"
@@ -32,6 +41,17 @@ expect_tag_file setarch -R "$launcher" "$top/zelpin.exe"
 mkdir "$scratch/case" && cd "$scratch/case"
 seq 100 >LETTER.TXT
 printf 'LETTER.TXT 42:\r\n' >HERE.TAG
+# A Vim of Linux, which reads the plugin as it is in the zip: a CR left in
+# it would end each command, and :compiler would fail with E492.
+if command -v vim >/dev/null; then
+    rm -f landed
+    vim -u NONE -N -i NONE -n -es --cmd "set rtp^=$top/vimfiles" --cmd 'compiler zelpin' \
+        --cmd 'autocmd VimEnter * call writefile([expand("%"), line(".")], "landed") | qa!' -q HERE.TAG </dev/null ||
+        fail "vim, with the zip's plugin, exited with status $?"
+    [ "$(cat landed)" = "$(printf 'LETTER.TXT\n42')" ] || fail "vim, with the zip's plugin, landed on $(cat -A landed)"
+else
+    echo "no vim here: the zip's Vim plugin is not tried"
+fi
 if command -v emacs >/dev/null; then
     emacs --batch -Q --eval "(progn (add-to-list 'load-path \"$top/site-lisp/zelpin\") (require 'zelpin)
         (zelpin-find-tag \"HERE.TAG\")

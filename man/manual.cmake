@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: MIT
+# zelpin_configure_manual(INPUT OUTPUT PLATFORM): OUTPUT is the mdoc page
+# INPUT for PLATFORM, linux, windows or dos, with its @VARIABLE@s filled in.
+# A stretch of INPUT between the comment lines '.\" if PLATFORM...' and
+# '.\" endif' is kept on the platforms that it names alone, so that each
+# platform's page shows its own examples and no other's.
+function(zelpin_configure_manual input output platform)
+    file(READ ${input} text)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${input})
+    set(closing "\n.\\\" endif\n")
+    string(LENGTH "${closing}" closing_length)
+    set(kept "")
+    while(TRUE)
+        string(REGEX MATCH "\n\\.\\\\\" if ([a-z ]+)\n" opening "${text}")
+        if(NOT opening)
+            break()
+        endif()
+        string(REPLACE " " ";" platforms "${CMAKE_MATCH_1}")
+        string(FIND "${text}" "${opening}" start)
+        string(LENGTH "${opening}" opening_length)
+        string(SUBSTRING "${text}" 0 ${start} before)
+        math(EXPR start "${start} + ${opening_length}")
+        string(SUBSTRING "${text}" ${start} -1 text)
+        string(FIND "${text}" "${closing}" end)
+        if(end EQUAL -1)
+            message(FATAL_ERROR "${input}: no '.\\\" endif' after '.\\\" if ${CMAKE_MATCH_1}'")
+        endif()
+        string(SUBSTRING "${text}" 0 ${end} body)
+        math(EXPR end "${end} + ${closing_length}")
+        string(SUBSTRING "${text}" ${end} -1 text)
+        string(APPEND kept "${before}")
+        if(platform IN_LIST platforms)
+            string(APPEND kept "\n${body}")
+        endif()
+        # The newline that ends the stretch begins what follows it.
+        set(text "\n${text}")
+    endwhile()
+    string(APPEND kept "${text}")
+    file(CONFIGURE OUTPUT ${output} CONTENT "${kept}" @ONLY)
+endfunction()
