@@ -17,7 +17,7 @@
 . "$(dirname "$0")/lib.sh"
 require_tool git git
 require_tool reprotest reprotest
-require_tool diffoscope diffoscope
+require_tool diffoscope diffoscope-minimal
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
 builder=zelpin-builder
