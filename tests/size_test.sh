@@ -9,7 +9,8 @@ build=$1
 most_bytes=$2
 
 install_tree "$build" --strip
-program=$(find "$prefix" -type f \( -name zelpin -o -name zelpin.exe -o -name ZELPIN.COM \))
+# Linux's, Windows's and DOS's, in its 8.3 folder.
+program=$(find "$prefix" -type f \( -path "$prefix/bin/zelpin" -o -name zelpin.exe -o -name ZELPIN.COM \))
 [ -n "$program" ] && [ "$(printf '%s\n' "$program" | wc -l)" -eq 1 ] ||
     fail "no one program below $prefix: $(cd "$prefix" && find . -type f)"
 size=$(stat -c %s "$program")
