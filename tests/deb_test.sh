@@ -3,7 +3,8 @@
 # The Debian package holds exactly the program, its gzipped manual page, its
 # README, copyright and changelog, the compiler plugin for Vim and for
 # Neovim and the Emacs package, says what Debian needs to know, passes
-# lintian without an error or a warning where lintian is installed, and the
+# lintian without a finding that is not overridden, pedantic, informational
+# and experimental ones too, where lintian is installed, and the
 # program in it works, started by the launcher where one is given. The
 # package is named for the architecture that the program was built for. With
 # --static, the program needs no library, and the package depends on none.
@@ -76,9 +77,11 @@ gzip -t "$scratch/root/usr/share/doc/zelpin/changelog.gz" || fail "the changelog
 expect_tag_file ${launcher:+"$launcher"} "$scratch/root/usr/bin/zelpin"
 
 require_tool lintian lintian
-# lintian refuses to run as root unless told that it may.
-report=$(lintian --allow-root -E --pedantic "$deb" 2>&1) || true
-complaints=$(printf '%s\n' "$report" | grep -E '^[EW]: ' || true)
+# lintian refuses to run as root unless told that it may. Every finding but
+# an overridden one (O:) fails: error, warning, information, pedantic and
+# experimental.
+report=$(lintian --allow-root --pedantic --display-info --display-experimental --show-overrides "$deb" 2>&1) || true
+complaints=$(printf '%s\n' "$report" | grep -E '^[EWIPX]: ' || true)
 [ -z "$complaints" ] || fail "lintian:
 $report"
 echo "the Debian package is right"

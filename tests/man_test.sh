@@ -3,10 +3,21 @@
 # The manual page passes mandoc's and groff's checks without a message, and
 # it fits in 78 columns, its examples too. Whether the pages that SEE ALSO
 # names are installed on this machine is no matter of this page, so mandoc's
-# messages about those alone are left out. Exits 77, a skip, when mandoc or
-# groff is missing.
+# messages about those alone are left out. EXIT STATUS lists the program's
+# own statuses, those of the enum ExitStatus in its SOURCE. Exits 77, a skip,
+# when mandoc or groff is missing.
+#
+#   man_test.sh PAGE SOURCE
 . "$(dirname "$0")/lib.sh"
 page=$1
+source=$2
+
+# Each a line, in order: the tags of EXIT STATUS's list, and the values of
+# the program's enum.
+listed=$(sed -n '/^\.Sh EXIT STATUS$/,/^\.Sh /s/^\.It \([^ ]*\)$/\1/p' "$page" | sort -n)
+own=$(sed -n '/^enum ExitStatus\b/,/^};/s/^ *exit_[a-z_]* = \([0-9]*\),$/\1/p' "$source" | sort -n)
+[ -n "$own" ] || fail "$source has no enum ExitStatus of exit_NAME = NUMBER,"
+[ "$listed" = "$own" ] || fail "EXIT STATUS lists $(echo $listed), and the program's statuses are $(echo $own)"
 
 require_tool mandoc mandoc
 require_tool groff groff-base

@@ -5,8 +5,10 @@
 # checked-out commit, the second time under every variation it has, and
 # compares dist/. Where they differ, diffoscope's report is in the log. The
 # tables run in each platform's own workflow, so they are skipped here. The
-# release that reprotest keeps is then checked: its zips hold their entries
-# in the order of their names, and each Linux tarball its files.
+# release that reprotest keeps is then checked: its files are named as its
+# users know them, its zips hold their entries in the order of their names,
+# each Linux tarball its files, and every program in it is stripped. The
+# release leaves TMPDIR as it was: each build fails where it does not.
 #
 # The user and group variation builds as a second user, through sudo; run as
 # root, the test makes that user where it is missing. Any other user cannot
@@ -17,7 +19,7 @@
 . "$(dirname "$0")/lib.sh"
 require_tool git git
 require_tool reprotest reprotest
-require_tool diffoscope diffoscope
+require_tool diffoscope diffoscope-minimal
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
 builder=zelpin-builder
@@ -65,14 +67,31 @@ sys.exit(reprotest.main())' "$@"
 # The first build keeps a few processors and the second takes more, so that
 # neither is slowed to one. The release builds and packs in a folder below
 # TMPDIR, which is put in the tree that reprotest builds in, so that the file
-# order it shuffles is the packages' too.
+# order it shuffles is the packages' too; it is empty again once the release
+# is written.
 cd "$scratch/source"
 reprotest --min-cpus=4 --vary="$variations" --store-dir="$scratch/store" \
-    'mkdir tmp && TMPDIR="$PWD/tmp" tools/release --skip-tables' 'dist/*' ||
+    'mkdir tmp && TMPDIR="$PWD/tmp" tools/release --skip-tables &&
+    { [ -z "$(ls -A tmp)" ] || { echo "the release left in TMPDIR: $(ls -A tmp)" >&2 && false; }; }' 'dist/*' ||
     fail "two releases of $commit differ, or one failed; reprotest's report is above"
 echo "two releases of $commit, made under every variation above, are the same"
 
 dist=$scratch/store/control/source-root/dist
+expect_files "$dist" SHA256SUMS zelpin-1.0.tar.gz zelpin-1.0-dos.zip zelpin-1.0-win64.zip \
+    zelpin_1.0_amd64.deb zelpin_1.0_arm64.deb zelpin_1.0_armhf.deb zelpin_1.0_i386.deb \
+    zelpin-1.0-linux-x86_64.tar.gz zelpin-1.0-linux-aarch64.tar.gz zelpin-1.0-linux-armv7l.tar.gz \
+    zelpin-1.0-linux-i686.tar.gz
+echo "the release's files are named as they should be"
+
+# expect_stripped_elf PROGRAM: the ELF PROGRAM has no symbol table.
+expect_stripped_elf() {
+    local sections
+    sections=$(readelf --section-headers --wide "$1") || fail "readelf cannot read $1"
+    printf '%s\n' "$sections" | grep -q ' \.text ' || fail "readelf shows no .text of $1:
+$sections"
+    ! printf '%s\n' "$sections" | grep -qE ' \.(symtab|strtab) ' || fail "$1 is not stripped:
+$sections"
+}
 
 # expect_zip_entries ZIP ENTRY...: the release's ZIP holds these entries, in
 # this order, the order of their names.
@@ -90,6 +109,20 @@ expect_zip_entries zelpin-1.0-win64.zip $windows/ $windows/LICENSE.txt $windows/
     $windows/vimfiles/compiler/zelpin.vim $windows/zelpin.exe $windows/zelpin.txt
 echo "the zips hold their files in the order of their names"
 
+# The PE program's COFF header, after the "PE\0\0" at the offset that the
+# DOS header holds at 0x3c, names no symbol table: its offset and its number
+# of symbols are 0.
+unzip -p "$dist/zelpin-1.0-win64.zip" $windows/zelpin.exe >"$scratch/zelpin.exe"
+pe=$(od -A n -t u4 -j 60 -N 4 "$scratch/zelpin.exe" | tr -d ' ')
+[ "$(od -A n -t x1 -j "$pe" -N 4 "$scratch/zelpin.exe" | tr -d ' ')" = 50450000 ] ||
+    fail "zelpin.exe has no PE signature at $pe"
+symbols=$(od -A n -t u4 -j $((pe + 12)) -N 8 "$scratch/zelpin.exe" | tr -s ' ')
+[ "$symbols" = " 0 0" ] || fail "zelpin.exe is not stripped: its symbol table's offset and count are$symbols"
+for deb in "$dist"/*.deb; do
+    dpkg-deb -x "$deb" "$scratch/${deb##*/}"
+    expect_stripped_elf "$scratch/${deb##*/}/usr/bin/zelpin"
+done
+
 # Each Linux tarball of the release holds the program, its manual page, the
 # README and the licence, and the editors' files in the layout of share/.
 for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
@@ -100,5 +133,6 @@ for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
     expect_files "$scratch/$folder" $folder/zelpin $folder/zelpin.1 $folder/README.md $folder/LICENSE \
         $folder/share/vim/vimfiles/compiler/zelpin.vim $folder/share/nvim/site/compiler/zelpin.vim \
         $folder/share/emacs/site-lisp/zelpin/zelpin.el
+    expect_stripped_elf "$scratch/$folder/$folder/zelpin"
 done
-echo "the Linux tarballs are right"
+echo "the Linux tarballs are right, and every program of the release is stripped"

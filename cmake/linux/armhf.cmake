@@ -3,4 +3,5 @@
 set(ZELPIN_GNU_TRIPLET arm-linux-gnueabihf)
 set(ZELPIN_MUSL_TRIPLET arm-linux-musleabihf)
 set(ZELPIN_QEMU qemu-arm)
+set(ZELPIN_RELEASE_MACHINE armv7l)
 include(${CMAKE_CURRENT_LIST_DIR}/../linux-cross.cmake)

@@ -3,4 +3,5 @@
 set(ZELPIN_GNU_TRIPLET i686-linux-gnu)
 set(ZELPIN_MUSL_TRIPLET i386-linux-musl)
 set(ZELPIN_QEMU none)
+set(ZELPIN_RELEASE_MACHINE i686)
 include(${CMAKE_CURRENT_LIST_DIR}/../linux-cross.cmake)
