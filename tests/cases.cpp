@@ -201,6 +201,13 @@ std::vector<Case> cases()
          Needs::file_size_limit, 4},
         {"FileSizeLimitLongLine", {long_argument, "7", "T"}, {}, 11, write_error("T"), {{"T", "aaaa"}},
          Needs::file_size_limit, 4},
+        // Standard error on a file already over the limit, a build log
+        // appended to for years under one: nothing can be added to it, and
+        // the outcome is still told by the exit status alone.
+        {"StandardErrorOverFileSizeLimitUsage", {"A.TXT", "7"}, {}, 1, "", {},
+         Needs::stderr_past_limit, 1024},
+        {"StandardErrorOverFileSizeLimitOpenError", {"A.TXT", "7", "nodir/T"}, {}, 10, "", {},
+         Needs::stderr_past_limit, 1024},
         // DOS writes fail as DOS reports a full disk, by moving fewer bytes,
         // or with the carry flag.
         {"WriteMovesNothing", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::write_fault, 0, "",

@@ -89,6 +89,8 @@ Skips dos_skips()
         {"FileSizeLimitZero", file_size_limit},
         {"FileSizeLimitMidLine", file_size_limit},
         {"FileSizeLimitLongLine", file_size_limit},
+        {"StandardErrorOverFileSizeLimitUsage", file_size_limit},
+        {"StandardErrorOverFileSizeLimitOpenError", file_size_limit},
         {"FullDeviceShortLine", full_device},
         {"FullDeviceLongLine", full_device},
         {"ShiftJisTagname",
