@@ -31,7 +31,7 @@ enum Fault : unsigned char {
     no_fault = 0,
     write_nothing = 1,   // no byte moves, and no error is reported
     write_one_fewer = 2, // one byte fewer than asked moves
-    write_error = 3,     // the carry flag: a write fault
+    write_error = 3,     // the carry flag, with AX the count asked: only the carry tells
     close_error = 4,     // the file is closed, and a write fault reported
     tail_length_255 = 5, // the tail's length byte says 255, for its 127 bytes
 };
@@ -108,7 +108,7 @@ zelpin_hook:
     cmpb    $2, %cs:zelpin_fault
     je      one_fewer
     cmpb    $3, %cs:zelpin_fault
-    je      fault
+    je      write_fault
 pass:
     ljmp    *%cs:zelpin_old_vector
 nothing:
@@ -127,6 +127,11 @@ one_fewer:
 create:
     orw     %cx, %cs:zelpin_create_attributes
     jmp     pass
+write_fault:
+    movw    %cx, %ax
+    stc
+    sti
+    lret    $2
 close:
     cmpb    $4, %cs:zelpin_fault
     jne     pass
