@@ -18,6 +18,8 @@
 //                      Windows caller can
 //   --dos-driver=PATH  the program is a DOS program, which this DOS test
 //                      driver runs under DOSBox
+//   --dos-check=PATH   with --dos-driver: the DOS program that the driver
+//                      checks its own safeguards with (tests/dos/self_check.cpp)
 //   --dosbox=PATH      with --dos-driver: DOSBox
 //   --dosbox-conf=PATH with --dos-driver: DOSBox's configuration
 
@@ -182,6 +184,8 @@ void take_options(int &argc, char *argv[])
             options.windows = true;
         } else if (option.rfind("--dos-driver=", 0) == 0) {
             options.dos_driver = value;
+        } else if (option.rfind("--dos-check=", 0) == 0) {
+            options.dos_check = value;
         } else if (option.rfind("--dosbox=", 0) == 0) {
             options.dosbox = value;
         } else if (option.rfind("--dosbox-conf=", 0) == 0) {
@@ -203,8 +207,8 @@ void take_options(int &argc, char *argv[])
 std::unique_ptr<Launcher> make_launcher()
 {
     if (!options.dos_driver.empty()) {
-        if (options.dosbox.empty() || options.dosbox_conf.empty()) {
-            std::fprintf(stderr, "zelpin_test: --dos-driver needs --dosbox and --dosbox-conf\n");
+        if (options.dos_check.empty() || options.dosbox.empty() || options.dosbox_conf.empty()) {
+            std::fprintf(stderr, "zelpin_test: --dos-driver needs --dos-check, --dosbox and --dosbox-conf\n");
             return nullptr;
         }
         return dosbox_launcher(options);

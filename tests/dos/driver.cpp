@@ -11,7 +11,11 @@
 // zero, nor the direction flag clear, as DOSBox gives them: so before each
 // case the driver fills the free memory that the program will be loaded into
 // with 0xAA, and starts the program with ESP's high half set and the
-// direction flag set.
+// direction flag set. Before the first case it runs CHECK.COM
+// (self_check.cpp), which reports what it found at its entry and creates a
+// read-only file, and runs no case when one of these safeguards, or the
+// record of a created file's attributes, is not in place: \CHECK.TXT then
+// names it, and is empty otherwise.
 //
 // CASES.BIN holds a record per case (see Record). The standard streams go to
 // \STREAMS\<case>.1 and \STREAMS\<case>.2, made just before the program
@@ -275,6 +279,76 @@ bool record_result(bool ran, unsigned short termination)
     return dos::close(file) && wrote;
 }
 
+// Runs the program with the command tail in `tail`, on free memory filled
+// with 0xAA and with this fault; false when the driver cannot start it.
+bool start(const char *program, unsigned char fault, bool &ran)
+{
+    const unsigned short segment = our_segment();
+    const ExecBlock block = {
+        0, static_cast<unsigned short>(reinterpret_cast<unsigned>(tail)), segment, 0x5C, segment, 0x6C, segment};
+    if (!dirty_free_memory())
+        return false;
+    zelpin_fault = fault;
+    zelpin_create_attributes = 0;
+    ran = exec(program, block);
+    zelpin_fault = no_fault;
+    return true;
+}
+
+// Writes the text to a new file of this name.
+bool write_file(const char *name, const char *text, unsigned short length)
+{
+    unsigned short file = 0;
+    unsigned short written = 0;
+    if (!dos::create(name, file))
+        return false;
+    const bool wrote = dos::write(file, text, length, written) && written == length;
+    return dos::close(file) && wrote;
+}
+
+char verdict[512];
+unsigned short verdict_length;
+
+void find_fault(bool missing, const char *what)
+{
+    if (!missing)
+        return;
+    for (; *what != '\0' && verdict_length < sizeof verdict; ++what)
+        verdict[verdict_length++] = *what;
+}
+
+// Runs CHECK.COM (self_check.cpp) as a case is run, and writes to
+// \CHECK.TXT each of the driver's safeguards that it did not find in place,
+// or nothing. True when none is missing.
+bool check_safeguards()
+{
+    tail[0] = 0;
+    tail[1] = '\r';
+    bool ran = false;
+    char found[6] = {};
+    unsigned short check = 0;
+    unsigned short got = 0;
+    const bool started = start("\\CHECK.COM", no_fault, ran);
+    const bool opened = started && ran && call(0x3D00, 0, 0, "\\CHECK.BIN", check);
+    const bool read = opened && call(0x3F00, check, sizeof found, found, got) && got == sizeof found;
+    if (opened)
+        (void)dos::close(check);
+    const auto byte = [&](int at) { return static_cast<unsigned>(static_cast<unsigned char>(found[at])); };
+    verdict_length = 0;
+    find_fault(!read, "CHECK.COM did not run, or left no CHECK.BIN. ");
+    find_fault(read && byte(5) != 1, "CHECK.COM's own entry did not run first. ");
+    find_fault(read && (byte(1) & 0x04) == 0,
+               "the direction flag was clear at the program's entry: the std before EXEC is missing. ");
+    find_fault(read && (byte(2) != 0x5A || byte(3) != 0x5A),
+               "ESP's high half was not 5A5Ah at the program's entry: the orl to ESP before EXEC is missing. ");
+    find_fault(read && byte(4) != 0xAA,
+               "a byte of the program's .bss was not AAh at its entry: the fill of free memory is missing. ");
+    find_fault((zelpin_create_attributes & 1) == 0,
+               "the attribute 1 of the file that CHECK.COM created was not recorded: the hook's record of "
+               "function 3Ch is missing. ");
+    return write_file("\\CHECK.TXT", verdict, verdict_length) && verdict_length == 0;
+}
+
 // Runs one case; false when the driver itself cannot go on.
 bool run()
 {
@@ -296,15 +370,9 @@ bool run()
     for (int i = 0; i < record.tail_length; ++i)
         tail[1 + i] = record.tail[i];
     tail[1 + record.tail_length] = '\r';
-    const unsigned short segment = our_segment();
-    const ExecBlock block = {
-        0, static_cast<unsigned short>(reinterpret_cast<unsigned>(tail)), segment, 0x5C, segment, 0x6C, segment};
-    if (!dirty_free_memory())
+    bool ran = false;
+    if (!start("\\ZELPIN.COM", record.fault, ran))
         return false;
-    zelpin_fault = record.fault;
-    zelpin_create_attributes = 0;
-    const bool ran = exec("\\ZELPIN.COM", block);
-    zelpin_fault = no_fault;
 
     restore(2, kept_error);
     restore(1, kept_output);
@@ -325,7 +393,7 @@ int main()
         return 3;
     hook_int21();
     unsigned short got = 0;
-    bool going = true;
+    bool going = check_safeguards();
     while (going && call(0x3F00, cases, sizeof record, &record, got) && got == sizeof record)
         going = run();
     unhook_int21();

@@ -102,8 +102,8 @@ Skips dos_skips()
 class DosboxLauncher : public Launcher {
 public:
     explicit DosboxLauncher(const Options &options)
-        : Launcher(dos_skips()), program_(options.program), driver_(options.dos_driver), dosbox_(options.dosbox),
-          dosbox_conf_(options.dosbox_conf)
+        : Launcher(dos_skips()), program_(options.program), driver_(options.dos_driver), check_(options.dos_check),
+          dosbox_(options.dosbox), dosbox_conf_(options.dosbox_conf)
     {
     }
 
@@ -130,6 +130,7 @@ private:
 
     std::string program_;
     std::string driver_;
+    std::string check_;
     std::string dosbox_;
     std::string dosbox_conf_;
 };
@@ -141,6 +142,7 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
     TempDir drive;
     fs::copy_file(program_, drive.path() / "ZELPIN.COM");
     fs::copy_file(driver_, drive.path() / "DRIVER.COM");
+    fs::copy_file(check_, drive.path() / "CHECK.COM");
     fs::create_directory(drive.path() / "STREAMS");
     fs::create_directory(drive.path() / "HOME");
 
@@ -164,6 +166,15 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
 
     const double deadline = dosbox_start_seconds + seconds_per_case * static_cast<double>(cases.size());
     const bool in_time = run_dosbox(drive.path(), deadline);
+
+    // The driver checks its own safeguards before the first case, and runs
+    // none when one is missing (driver.cpp): then every case fails with it.
+    const fs::path verdict = drive.path() / "CHECK.TXT";
+    const std::string safeguards =
+        !fs::exists(verdict)
+            ? "the DOS driver never checked its safeguards; DOSBox said:\n" + read_file(drive.path() / "dosbox.log")
+        : fs::file_size(verdict) != 0 ? "the DOS driver's safeguards are not all in place: " + read_file(verdict)
+                                      : "";
 
     // The driver makes a case's streams before the program starts and its
     // .R after it has ended.
@@ -192,6 +203,8 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
             result.outcome.out = read_file(stream + ".1");
         if (fs::exists(stream + ".2"))
             result.outcome.err = read_file(stream + ".2");
+        if (!safeguards.empty())
+            result.failure = safeguards;
         result.after = snapshot(drive.path() / directories[i]);
         ran.push_back(result);
     }
