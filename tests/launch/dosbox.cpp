@@ -96,6 +96,7 @@ Skips dos_skips()
         {"ShiftJisTagname",
          "DOSBox, unlike a Japanese DOS, reads the trail byte 0x5C of a Shift JIS name as a directory separator"},
         {"BackslashInPosixTagname", "DOS reads a backslash in a file name as a directory separator"},
+        {"LongTagnameThroughFolders", "its tag name of 300 bytes takes more than the 127 bytes of a command tail"},
     };
 }
 
