@@ -21,10 +21,10 @@
 //   --dos-check=PATH   with --dos-driver: the DOS program that the driver
 //                      checks its own safeguards with (tests/dos/self_check.cpp)
 //   --dosbox=PATH      with --dos-driver: DOSBox
+//   --dosbox-conf=PATH with --dos-driver: DOSBox's configuration
 //   --skips=A,B,...    the cases that this run may skip, as its platform
 //                      cannot set them up: a case skipped that it does not
 //                      name fails, and so does one it names that runs
-//   --dosbox-conf=PATH with --dos-driver: DOSBox's configuration
 
 #include <gtest/gtest.h>
 
