@@ -263,6 +263,17 @@ void stream_name(char *name, char handle)
     end[2] = '\0';
 }
 
+// Writes the text to a new file of this name.
+bool write_file(const char *name, const char *text, unsigned short length)
+{
+    unsigned short file = 0;
+    unsigned short written = 0;
+    if (!dos::create(name, file))
+        return false;
+    const bool wrote = dos::write(file, text, length, written) && written == length;
+    return dos::close(file) && wrote;
+}
+
 // Writes what the driver saw of the case to its .R.
 bool record_result(bool ran, unsigned short termination)
 {
@@ -271,12 +282,7 @@ bool record_result(bool ran, unsigned short termination)
     const char result[5] = {ran ? '\1' : '\0', static_cast<char>(termination & 0xFF),
                             static_cast<char>(termination >> 8), static_cast<char>(zelpin_create_attributes & 0xFF),
                             static_cast<char>(zelpin_create_attributes >> 8)};
-    unsigned short file = 0;
-    unsigned short written = 0;
-    if (!dos::create(name, file))
-        return false;
-    const bool wrote = dos::write(file, result, sizeof result, written) && written == sizeof result;
-    return dos::close(file) && wrote;
+    return write_file(name, result, sizeof result);
 }
 
 // Runs the program with the command tail in `tail`, on free memory filled
@@ -295,21 +301,11 @@ bool start(const char *program, unsigned char fault, bool &ran)
     return true;
 }
 
-// Writes the text to a new file of this name.
-bool write_file(const char *name, const char *text, unsigned short length)
-{
-    unsigned short file = 0;
-    unsigned short written = 0;
-    if (!dos::create(name, file))
-        return false;
-    const bool wrote = dos::write(file, text, length, written) && written == length;
-    return dos::close(file) && wrote;
-}
-
 char verdict[512];
 unsigned short verdict_length;
 
-void find_fault(bool missing, const char *what)
+// Adds what is missing to the verdict, if it is.
+void add_to_verdict(bool missing, const char *what)
 {
     if (!missing)
         return;
@@ -335,17 +331,18 @@ bool check_safeguards()
         (void)dos::close(check);
     const auto byte = [&](int at) { return static_cast<unsigned>(static_cast<unsigned char>(found[at])); };
     verdict_length = 0;
-    find_fault(!read, "CHECK.COM did not run, or left no CHECK.BIN. ");
-    find_fault(read && byte(5) != 1, "CHECK.COM's own entry did not run first. ");
-    find_fault(read && (byte(1) & 0x04) == 0,
-               "the direction flag was clear at the program's entry: the std before EXEC is missing. ");
-    find_fault(read && (byte(2) != 0x5A || byte(3) != 0x5A),
-               "ESP's high half was not 5A5Ah at the program's entry: the orl to ESP before EXEC is missing. ");
-    find_fault(read && byte(4) != 0xAA,
-               "a byte of the program's .bss was not AAh at its entry: the fill of free memory is missing. ");
-    find_fault((zelpin_create_attributes & 1) == 0,
-               "the attribute 1 of the file that CHECK.COM created was not recorded: the hook's record of "
-               "function 3Ch is missing. ");
+    add_to_verdict(!read, "CHECK.COM did not run, or left no CHECK.BIN. ");
+    add_to_verdict(read && byte(5) != 1, "CHECK.COM's own entry did not run first. ");
+    // The direction flag is bit 10 of the flags.
+    add_to_verdict(read && (byte(1) & 0x04) == 0,
+                   "the direction flag was clear at the program's entry: the std before EXEC is missing. ");
+    add_to_verdict(read && (byte(2) != 0x5A || byte(3) != 0x5A),
+                   "ESP's high half was not 5A5Ah at the program's entry: the orl to ESP before EXEC is missing. ");
+    add_to_verdict(read && byte(4) != 0xAA,
+                   "a byte of the program's .bss was not AAh at its entry: the fill of free memory is missing. ");
+    add_to_verdict((zelpin_create_attributes & 1) == 0,
+                   "the attribute 1 of the file that CHECK.COM created was not recorded: the hook's record of "
+                   "function 3Ch is missing. ");
     return write_file("\\CHECK.TXT", verdict, verdict_length) && verdict_length == 0;
 }
 
