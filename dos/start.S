@@ -15,6 +15,9 @@ _start:
     movw    $__bss_start, %di
     movw    $__bss_end, %cx
     subw    %di, %cx
+    # AL is not 0 at entry on DOS: it is FFh when the first FCB names a drive
+    # that does not exist (ZELPIN Q:A.TXT 7 T). DOSBox always gives 0, so no
+    # test under DOSBox can show this line missing.
     xorb    %al, %al
     rep stosb
     calll   zelpin_dos_arguments

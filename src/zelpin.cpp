@@ -33,15 +33,19 @@ enum ExitStatus : int {
     exit_write_error = 11,
 };
 
-// With a file-size limit below the tag line the kernel would end the program
-// with SIGXFSZ at the write, before it could say so. Ignored, the signal lets
-// the write fail with EFBIG, and that is reported as every failed write is.
-void let_file_size_limit_fail_the_write() { (void)std::signal(SIGXFSZ, SIG_IGN); }
+// Under a file-size limit the kernel ends a program with SIGXFSZ at a write
+// past it, before it could say so: the tag line's write, and as well standard
+// error's, when that is a file already over the limit, such as a build log
+// appended to for years under one. Ignored before anything is written, the
+// signal lets each such write fail with EFBIG: the tag line's is reported as
+// every failed write is, and every outcome is still an exit status.
+void let_file_size_limit_fail_the_writes() { (void)std::signal(SIGXFSZ, SIG_IGN); }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    let_file_size_limit_fail_the_writes();
     // A diagnostic that cannot be written leaves nothing better to do: the
     // exit status still tells the outcome.
     if (argc <= 3) {
@@ -58,7 +62,6 @@ int main(int argc, char *argv[])
         return exit_open_error;
     }
 
-    let_file_size_limit_fail_the_write();
     // A short line stays in the stream's buffer until the close, so a full disk
     // or an I/O error may show only there: that is a failed write too. After a
     // failed formatted write the stream is left for exit to close.

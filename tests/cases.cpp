@@ -25,6 +25,11 @@ namespace {
 // Windows command line.
 const std::string long_argument(24 * 1024, 'a');
 const std::string too_long_name(4096, 'n');
+// A tag name of 300 bytes through four folders, past the 260 units of a
+// Windows path that asks for no more than MAX_PATH.
+const std::string long_folder(72, 'd');
+const std::string long_path = long_folder + "/" + long_folder + "/" + long_folder + "/" + long_folder + "/";
+const std::string long_tagname = long_path + "LONG.TAG";
 // With " ", " 7 T" around it, a command tail of exactly 127 bytes.
 const std::string tail_filename(122, 'F');
 const std::string shift_jis_so = "\x83\x5c";            // ソ: its second byte is '\\'
@@ -164,6 +169,9 @@ std::vector<Case> cases()
         {"SlashOptionLikeArguments", {"/?", "/h", "T"}, {}, 0, "", {{"T", "/? /h:\r\n"}}},
         {"LongFilename", {long_argument, "7", "T"}, {}, 0, "", {{"T", long_argument + " 7:\r\n"}}},
         {"TagInSubfolder", {"A.TXT", "7", "sub/T"}, {{"sub/", ""}}, 0, "", {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}},
+        {"LongTagnameThroughFolders", {"A.TXT", "7", long_tagname}, {{long_path, ""}}, 0, "",
+         {{long_path.substr(0, 73), ""}, {long_path.substr(0, 146), ""}, {long_path.substr(0, 219), ""},
+          {long_path, ""}, {long_tagname, "A.TXT 7:\r\n"}}},
         {"ExistingFileTruncated", {"A.TXT", "7", "T"}, {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, 0, "",
          {{"T", "A.TXT 7:\r\n"}}},
         {"ExistingFileOver2GiBTruncated", {"A.TXT", "7", "T"},
@@ -201,6 +209,13 @@ std::vector<Case> cases()
          Needs::file_size_limit, 4},
         {"FileSizeLimitLongLine", {long_argument, "7", "T"}, {}, 11, write_error("T"), {{"T", "aaaa"}},
          Needs::file_size_limit, 4},
+        // Standard error on a file already over the limit, a build log
+        // appended to for years under one: nothing can be added to it, and
+        // the outcome is still told by the exit status alone.
+        {"StandardErrorOverFileSizeLimitUsage", {"A.TXT", "7"}, {}, 1, "", {},
+         Needs::stderr_past_limit, 1024},
+        {"StandardErrorOverFileSizeLimitOpenError", {"A.TXT", "7", "nodir/T"}, {}, 10, "", {},
+         Needs::stderr_past_limit, 1024},
         // DOS writes fail as DOS reports a full disk, by moving fewer bytes,
         // or with the carry flag.
         {"WriteMovesNothing", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::write_fault, 0, "",

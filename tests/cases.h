@@ -39,6 +39,7 @@ enum class Needs {
     permission_bits,     // writes refused by mode bits, which root writes through
     no_descriptor_left,  // the descriptor limit used up before the program starts
     file_size_limit,     // a file-size limit set before the program starts
+    stderr_past_limit,   // the same, and standard error on a file already past it, appended to
     full_device,         // a device on which every write fails, /dev/full
     shift_jis,           // argument bytes in Shift JIS: code page 932 on Windows
     shift_jis_name,      // the same, in a name whose trail byte is 0x5C, '\\'
@@ -79,7 +80,7 @@ struct Case {
     std::string err; // with '\n' line ends, as a POSIX program writes them
     Folder after;
     Needs needs = Needs::nothing;
-    rlim_t file_size_limit = 0;      // with Needs::file_size_limit, in bytes
+    rlim_t file_size_limit = 0;      // with Needs::file_size_limit or stderr_past_limit, in bytes
     std::string command_tail = {};   // with Needs::command_tail: given to DOS as is, instead of args
     DosFault fault = DosFault::none; // with Needs::write_fault or Needs::command_tail
     // With Windows' characters: the outcome in the run of each code page

@@ -71,6 +71,11 @@ void make_entries(const fs::path &root, const std::vector<Entry> &entries)
             std::ofstream(path, std::ios::binary) << entry.content;
             if (entry.size > entry.content.size())
                 fs::resize_file(path, entry.size);
+            // A case of a large file would pass with a small one too, and so
+            // show nothing of the program's file offsets.
+            if (entry.size > entry.content.size() && fs::file_size(path) != entry.size)
+                throw std::runtime_error(entry.path + " was made of " + std::to_string(fs::file_size(path)) +
+                                         " bytes, not " + std::to_string(entry.size));
         }
         if (entry.mode != fs::perms::unknown)
             fs::permissions(path, entry.mode);

@@ -38,6 +38,7 @@ struct Options {
     std::string spawn;    // with windows: the Windows program that starts it as a Windows caller would
     bool static_binary = false;
     std::string dos_driver; // the program is a DOS program, run by this driver
+    std::string dos_check;  // with dos_driver: the program it checks its safeguards with
     std::string dosbox;     // with dos_driver: DOSBox, and its configuration
     std::string dosbox_conf;
 };

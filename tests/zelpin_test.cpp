@@ -18,8 +18,13 @@
 //                      Windows caller can
 //   --dos-driver=PATH  the program is a DOS program, which this DOS test
 //                      driver runs under DOSBox
+//   --dos-check=PATH   with --dos-driver: the DOS program that the driver
+//                      checks its own safeguards with (tests/dos/self_check.cpp)
 //   --dosbox=PATH      with --dos-driver: DOSBox
 //   --dosbox-conf=PATH with --dos-driver: DOSBox's configuration
+//   --skips=A,B,...    the cases that this run may skip, as its platform
+//                      cannot set them up: a case skipped that it does not
+//                      name fails, and so does one it names that runs
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,9 @@ namespace {
 
 Options options;                    // set by main before any test runs
 std::unique_ptr<Launcher> launcher; // made of them
+// The skips that the run's caller names, apart from the launcher that makes
+// them: a launcher that skips a case it could run would hide a fault.
+std::set<std::string> named_skips;
 
 std::vector<Case> cases_of_this_run()
 {
@@ -90,8 +99,14 @@ class TagFileTest : public testing::TestWithParam<Case> {};
 
 TEST_P(TagFileTest, Run)
 {
-    if (const auto reason = launcher->reason_to_skip(GetParam()))
+    const auto reason = launcher->reason_to_skip(GetParam());
+    const bool named = named_skips.count(GetParam().name) != 0;
+    if (reason && !named)
+        FAIL() << "skipped, and --skips does not name it: " << *reason;
+    if (reason)
         GTEST_SKIP() << *reason;
+    if (named)
+        ADD_FAILURE() << "--skips names it, and it runs";
     const Case c = launcher->as_seen_here(GetParam());
 
     const Result &result = result_of(c.name);
@@ -182,6 +197,8 @@ void take_options(int &argc, char *argv[])
             options.windows = true;
         } else if (option.rfind("--dos-driver=", 0) == 0) {
             options.dos_driver = value;
+        } else if (option.rfind("--dos-check=", 0) == 0) {
+            options.dos_check = value;
         } else if (option.rfind("--dosbox=", 0) == 0) {
             options.dosbox = value;
         } else if (option.rfind("--dosbox-conf=", 0) == 0) {
@@ -190,6 +207,13 @@ void take_options(int &argc, char *argv[])
             options.spawn = value;
         } else if (option.rfind("--code-page=", 0) == 0) {
             options.code_page = std::stoi(value);
+        } else if (option.rfind("--skips=", 0) == 0) {
+            for (std::size_t at = 0; at <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', at), value.size());
+                if (comma > at)
+                    named_skips.insert(value.substr(at, comma - at));
+                at = comma + 1;
+            }
         } else if (option == "--static") {
             options.static_binary = true;
         } else {
@@ -203,8 +227,8 @@ void take_options(int &argc, char *argv[])
 std::unique_ptr<Launcher> make_launcher()
 {
     if (!options.dos_driver.empty()) {
-        if (options.dosbox.empty() || options.dosbox_conf.empty()) {
-            std::fprintf(stderr, "zelpin_test: --dos-driver needs --dosbox and --dosbox-conf\n");
+        if (options.dos_check.empty() || options.dosbox.empty() || options.dosbox_conf.empty()) {
+            std::fprintf(stderr, "zelpin_test: --dos-driver needs --dos-check, --dosbox and --dosbox-conf\n");
             return nullptr;
         }
         return dosbox_launcher(options);
@@ -237,6 +261,13 @@ int main(int argc, char *argv[])
     if (argc > 1) {
         std::fprintf(stderr, "zelpin_test: unknown option %s\n", argv[1]);
         return 2;
+    }
+    const std::vector<Case> ours = cases_of_this_run();
+    for (const std::string &name : named_skips) {
+        if (std::none_of(ours.begin(), ours.end(), [&](const Case &c) { return c.name == name; })) {
+            std::fprintf(stderr, "zelpin_test: --skips names %s, which is no case of this run\n", name.c_str());
+            return 2;
+        }
     }
     return RUN_ALL_TESTS();
 }

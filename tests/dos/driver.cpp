@@ -11,7 +11,11 @@
 // zero, nor the direction flag clear, as DOSBox gives them: so before each
 // case the driver fills the free memory that the program will be loaded into
 // with 0xAA, and starts the program with ESP's high half set and the
-// direction flag set.
+// direction flag set. Before the first case it runs CHECK.COM
+// (self_check.cpp), which reports what it found at its entry and creates a
+// read-only file, and runs no case when one of these safeguards, or the
+// record of a created file's attributes, is not in place: \CHECK.TXT then
+// names it, and is empty otherwise.
 //
 // CASES.BIN holds a record per case (see Record). The standard streams go to
 // \STREAMS\<case>.1 and \STREAMS\<case>.2, made just before the program
@@ -31,7 +35,7 @@ enum Fault : unsigned char {
     no_fault = 0,
     write_nothing = 1,   // no byte moves, and no error is reported
     write_one_fewer = 2, // one byte fewer than asked moves
-    write_error = 3,     // the carry flag: a write fault
+    write_error = 3,     // the carry flag, with AX the count asked: only the carry tells
     close_error = 4,     // the file is closed, and a write fault reported
     tail_length_255 = 5, // the tail's length byte says 255, for its 127 bytes
 };
@@ -108,7 +112,7 @@ zelpin_hook:
     cmpb    $2, %cs:zelpin_fault
     je      one_fewer
     cmpb    $3, %cs:zelpin_fault
-    je      fault
+    je      write_fault
 pass:
     ljmp    *%cs:zelpin_old_vector
 nothing:
@@ -127,6 +131,11 @@ one_fewer:
 create:
     orw     %cx, %cs:zelpin_create_attributes
     jmp     pass
+write_fault:
+    movw    %cx, %ax
+    stc
+    sti
+    lret    $2
 close:
     cmpb    $4, %cs:zelpin_fault
     jne     pass
@@ -254,6 +263,17 @@ void stream_name(char *name, char handle)
     end[2] = '\0';
 }
 
+// Writes the text to a new file of this name.
+bool write_file(const char *name, const char *text, unsigned short length)
+{
+    unsigned short file = 0;
+    unsigned short written = 0;
+    if (!dos::create(name, file))
+        return false;
+    const bool wrote = dos::write(file, text, length, written) && written == length;
+    return dos::close(file) && wrote;
+}
+
 // Writes what the driver saw of the case to its .R.
 bool record_result(bool ran, unsigned short termination)
 {
@@ -262,12 +282,68 @@ bool record_result(bool ran, unsigned short termination)
     const char result[5] = {ran ? '\1' : '\0', static_cast<char>(termination & 0xFF),
                             static_cast<char>(termination >> 8), static_cast<char>(zelpin_create_attributes & 0xFF),
                             static_cast<char>(zelpin_create_attributes >> 8)};
-    unsigned short file = 0;
-    unsigned short written = 0;
-    if (!dos::create(name, file))
+    return write_file(name, result, sizeof result);
+}
+
+// Runs the program with the command tail in `tail`, on free memory filled
+// with 0xAA and with this fault; false when the driver cannot start it.
+bool start(const char *program, unsigned char fault, bool &ran)
+{
+    const unsigned short segment = our_segment();
+    const ExecBlock block = {
+        0, static_cast<unsigned short>(reinterpret_cast<unsigned>(tail)), segment, 0x5C, segment, 0x6C, segment};
+    if (!dirty_free_memory())
         return false;
-    const bool wrote = dos::write(file, result, sizeof result, written) && written == sizeof result;
-    return dos::close(file) && wrote;
+    zelpin_fault = fault;
+    zelpin_create_attributes = 0;
+    ran = exec(program, block);
+    zelpin_fault = no_fault;
+    return true;
+}
+
+char verdict[512];
+unsigned short verdict_length;
+
+// Adds what is missing to the verdict, if it is.
+void add_to_verdict(bool missing, const char *what)
+{
+    if (!missing)
+        return;
+    for (; *what != '\0' && verdict_length < sizeof verdict; ++what)
+        verdict[verdict_length++] = *what;
+}
+
+// Runs CHECK.COM (self_check.cpp) as a case is run, and writes to
+// \CHECK.TXT each of the driver's safeguards that it did not find in place,
+// or nothing. True when none is missing.
+bool check_safeguards()
+{
+    tail[0] = 0;
+    tail[1] = '\r';
+    bool ran = false;
+    char found[6] = {};
+    unsigned short check = 0;
+    unsigned short got = 0;
+    const bool started = start("\\CHECK.COM", no_fault, ran);
+    const bool opened = started && ran && call(0x3D00, 0, 0, "\\CHECK.BIN", check);
+    const bool read = opened && call(0x3F00, check, sizeof found, found, got) && got == sizeof found;
+    if (opened)
+        (void)dos::close(check);
+    const auto byte = [&](int at) { return static_cast<unsigned>(static_cast<unsigned char>(found[at])); };
+    verdict_length = 0;
+    add_to_verdict(!read, "CHECK.COM did not run, or left no CHECK.BIN. ");
+    add_to_verdict(read && byte(5) != 1, "CHECK.COM's own entry did not run first. ");
+    // The direction flag is bit 10 of the flags.
+    add_to_verdict(read && (byte(1) & 0x04) == 0,
+                   "the direction flag was clear at the program's entry: the std before EXEC is missing. ");
+    add_to_verdict(read && (byte(2) != 0x5A || byte(3) != 0x5A),
+                   "ESP's high half was not 5A5Ah at the program's entry: the orl to ESP before EXEC is missing. ");
+    add_to_verdict(read && byte(4) != 0xAA,
+                   "a byte of the program's .bss was not AAh at its entry: the fill of free memory is missing. ");
+    add_to_verdict((zelpin_create_attributes & 1) == 0,
+                   "the attribute 1 of the file that CHECK.COM created was not recorded: the hook's record of "
+                   "function 3Ch is missing. ");
+    return write_file("\\CHECK.TXT", verdict, verdict_length) && verdict_length == 0;
 }
 
 // Runs one case; false when the driver itself cannot go on.
@@ -291,15 +367,9 @@ bool run()
     for (int i = 0; i < record.tail_length; ++i)
         tail[1 + i] = record.tail[i];
     tail[1 + record.tail_length] = '\r';
-    const unsigned short segment = our_segment();
-    const ExecBlock block = {
-        0, static_cast<unsigned short>(reinterpret_cast<unsigned>(tail)), segment, 0x5C, segment, 0x6C, segment};
-    if (!dirty_free_memory())
+    bool ran = false;
+    if (!start("\\ZELPIN.COM", record.fault, ran))
         return false;
-    zelpin_fault = record.fault;
-    zelpin_create_attributes = 0;
-    const bool ran = exec("\\ZELPIN.COM", block);
-    zelpin_fault = no_fault;
 
     restore(2, kept_error);
     restore(1, kept_output);
@@ -320,7 +390,7 @@ int main()
         return 3;
     hook_int21();
     unsigned short got = 0;
-    bool going = true;
+    bool going = check_safeguards();
     while (going && call(0x3F00, cases, sizeof record, &record, got) && got == sizeof record)
         going = run();
     unhook_int21();

@@ -3,20 +3,24 @@
 // DOS program receives one command tail, which the run makes of a case's
 // arguments, quoting them where a DOS shell would. All cases run in one
 // DOSBox launch, and DOS names come out in capitals. A program that never
-// ends would keep DOSBox running: DOSBox gets a deadline of a few seconds,
-// and the case that was running when it passed is the one that hung.
+// ends would keep DOSBox running: each case gets a deadline of a few
+// seconds, and the case that was running when it passed is the one that
+// hung; the driver's first report gets one too.
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "../dos/quoting.h"
 #include "../folder.h"
@@ -27,12 +31,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Ten times what DOSBox takes here to start, and nearly twenty times what it
-// takes to run a case (1.0 s and 11 ms, with a load average of 12 on 15
-// cores), so that a loaded machine is not taken for a hang; still some twenty
-// seconds for the whole table.
-constexpr double dosbox_start_seconds = 10;
-constexpr double seconds_per_case = 0.2;
+// DOSBox takes 1.0 s here to start and run the driver's self-check, and
+// 11 ms to run a case, with a load average of 12 on 15 cores. The driver's
+// first report must come within five times the first, and each case's end
+// within two seconds of its start, nearly two hundred times the second, so
+// that a loaded machine is not taken for a hang; a program or a driver that
+// cannot run at all, or hangs, is stopped within seconds.
+constexpr double first_report_seconds = 5;
+constexpr double seconds_per_case = 2;
 
 // What the driver saw of a case that ended, in its .R: whether the program
 // ran, its status and how it ended, and the attributes that it asked for
@@ -69,6 +75,16 @@ std::optional<std::string> reason_dos_cannot_carry(const Case &c)
     return std::nullopt;
 }
 
+// A number of seconds, as the failures say it.
+std::string seconds(double count)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << count << " s";
+    return text.str();
+}
+
+std::string dosbox_said(const fs::path &drive) { return read_file(drive / "dosbox.log"); }
+
 // DOS file names are upper case, and DOSBox makes them so on the host.
 std::string in_upper_case(std::string name)
 {
@@ -89,19 +105,22 @@ Skips dos_skips()
         {"FileSizeLimitZero", file_size_limit},
         {"FileSizeLimitMidLine", file_size_limit},
         {"FileSizeLimitLongLine", file_size_limit},
+        {"StandardErrorOverFileSizeLimitUsage", file_size_limit},
+        {"StandardErrorOverFileSizeLimitOpenError", file_size_limit},
         {"FullDeviceShortLine", full_device},
         {"FullDeviceLongLine", full_device},
         {"ShiftJisTagname",
          "DOSBox, unlike a Japanese DOS, reads the trail byte 0x5C of a Shift JIS name as a directory separator"},
         {"BackslashInPosixTagname", "DOS reads a backslash in a file name as a directory separator"},
+        {"LongTagnameThroughFolders", "its tag name of 300 bytes takes more than the 127 bytes of a command tail"},
     };
 }
 
 class DosboxLauncher : public Launcher {
 public:
     explicit DosboxLauncher(const Options &options)
-        : Launcher(dos_skips()), program_(options.program), driver_(options.dos_driver), dosbox_(options.dosbox),
-          dosbox_conf_(options.dosbox_conf)
+        : Launcher(dos_skips()), program_(options.program), driver_(options.dos_driver), check_(options.dos_check),
+          dosbox_(options.dosbox), dosbox_conf_(options.dosbox_conf)
     {
     }
 
@@ -123,11 +142,12 @@ public:
     std::vector<Result> run(const std::vector<Case> &cases) override;
 
 private:
-    // Whether DOSBox ended before the deadline.
-    bool run_dosbox(const fs::path &drive, double deadline_seconds) const;
+    // Whether DOSBox ended by itself, before a deadline passed.
+    bool run_dosbox(const fs::path &drive) const;
 
     std::string program_;
     std::string driver_;
+    std::string check_;
     std::string dosbox_;
     std::string dosbox_conf_;
 };
@@ -139,6 +159,7 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
     TempDir drive;
     fs::copy_file(program_, drive.path() / "ZELPIN.COM");
     fs::copy_file(driver_, drive.path() / "DRIVER.COM");
+    fs::copy_file(check_, drive.path() / "CHECK.COM");
     fs::create_directory(drive.path() / "STREAMS");
     fs::create_directory(drive.path() / "HOME");
 
@@ -160,8 +181,19 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
     }
     std::ofstream(drive.path() / "CASES.BIN", std::ios::binary) << records;
 
-    const double deadline = dosbox_start_seconds + seconds_per_case * static_cast<double>(cases.size());
-    const bool in_time = run_dosbox(drive.path(), deadline);
+    const bool in_time = run_dosbox(drive.path());
+
+    // The driver checks its own safeguards before the first case, and runs
+    // none when one is missing (driver.cpp): then every case fails with it.
+    const fs::path verdict = drive.path() / "CHECK.TXT";
+    std::string safeguards;
+    if (!fs::exists(verdict) && in_time)
+        safeguards = "the DOS driver never checked its safeguards; DOSBox said:\n" + dosbox_said(drive.path());
+    else if (!fs::exists(verdict))
+        safeguards = "the DOS driver made no report within " + seconds(first_report_seconds) +
+                     " of DOSBox's start: it cannot run, or it hung; DOSBox said:\n" + dosbox_said(drive.path());
+    else if (fs::file_size(verdict) != 0)
+        safeguards = "the DOS driver's safeguards are not all in place: " + read_file(verdict);
 
     // The driver makes a case's streams before the program starts and its
     // .R after it has ended.
@@ -173,34 +205,47 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
         if (fs::exists(stream + ".R")) {
             result = ended_case(read_file(stream + ".R"));
         } else if (!fs::exists(stream + ".1")) {
-            result.failure = !cases_after.empty() ? cases_after
-                                                  : "the DOS driver never ran this case; DOSBox said:\n" +
-                                                        read_file(drive.path() / "dosbox.log");
+            result.failure = !cases_after.empty()
+                                 ? cases_after
+                                 : "the DOS driver never ran this case; DOSBox said:\n" + dosbox_said(drive.path());
         } else if (in_time) {
-            result.failure =
-                "DOSBox ended while the program ran this case; DOSBox said:\n" + read_file(drive.path() / "dosbox.log");
+            result.failure = "DOSBox ended while the program ran this case; DOSBox said:\n" + dosbox_said(drive.path());
             cases_after = "not run: DOSBox ended in " + cases[i].name;
         } else {
-            std::ostringstream after;
-            after << std::fixed << std::setprecision(1) << deadline;
-            result.failure = "the program never ended: DOSBox was stopped after " + after.str() + " s, in this case";
+            result.failure =
+                "the program never ended: DOSBox was stopped " + seconds(seconds_per_case) + " after the case began";
             cases_after = "not run: the program hung in " + cases[i].name;
         }
         if (fs::exists(stream + ".1"))
             result.outcome.out = read_file(stream + ".1");
         if (fs::exists(stream + ".2"))
             result.outcome.err = read_file(stream + ".2");
+        if (!safeguards.empty())
+            result.failure = safeguards;
         result.after = snapshot(drive.path() / directories[i]);
         ran.push_back(result);
     }
     return ran;
 }
 
+// How many of the files that tell the driver's progress are there: its
+// self-check's verdict, and each case's streams and .R.
+std::size_t progress(const fs::path &drive)
+{
+    std::error_code ignored;
+    std::size_t made = fs::exists(drive / "CHECK.TXT", ignored) ? 1 : 0;
+    for (auto it = fs::directory_iterator(drive / "STREAMS", ignored); it != fs::directory_iterator();
+         it.increment(ignored))
+        ++made;
+    return made;
+}
+
 // One DOSBox launch that runs the driver, headless and silent, with its
 // output in dosbox.log on the drive and its own files in a home of its own.
-bool DosboxLauncher::run_dosbox(const fs::path &drive, double deadline_seconds) const
+// DOSBox is stopped when the driver's first report has not come in time, or
+// a case has not ended in time.
+bool DosboxLauncher::run_dosbox(const fs::path &drive) const
 {
-    const std::string deadline = std::to_string(deadline_seconds);
     const std::string log = (drive / "dosbox.log").string();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -212,16 +257,40 @@ bool DosboxLauncher::run_dosbox(const fs::path &drive, double deadline_seconds) 
         setenv("HOME", (drive / "HOME").c_str(), 1);
         give_up_overriding_mode_bits();
         const std::string mount = "mount c \"" + drive.string() + "\"";
-        execl("/usr/bin/timeout", "timeout", "--kill-after=2", deadline.c_str(), dosbox_.c_str(), "-conf",
-              dosbox_conf_.c_str(), "-c", mount.c_str(), "-c", "c:", "-c", "DRIVER", "-c", "exit",
-              static_cast<char *>(nullptr));
-        child_fails("exec timeout");
+        execl(dosbox_.c_str(), dosbox_.c_str(), "-conf", dosbox_conf_.c_str(), "-c", mount.c_str(), "-c", "c:", "-c",
+              "DRIVER", "-c", "exit", static_cast<char *>(nullptr));
+        child_fails("exec DOSBox");
     }
-    int wait_status = 0;
-    if (pid < 0 || waitpid(pid, &wait_status, 0) != pid)
+    if (pid < 0)
         throw std::runtime_error(std::string("cannot run DOSBox: ") + std::strerror(errno));
-    constexpr int timed_out = 124; // timeout(1)'s status when the deadline passed
-    return !(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == timed_out);
+    using clock = std::chrono::steady_clock;
+    std::size_t made = 0;
+    auto since = clock::now();
+    bool ended_by_itself = true;
+    // Stopped as timeout(1) stops a program: asked to end, so that DOSBox
+    // writes out what it said, and killed when it has not in 2 s.
+    clock::time_point stopped;
+    for (;;) {
+        int wait_status = 0;
+        const pid_t ended = waitpid(pid, &wait_status, WNOHANG);
+        if (ended == pid)
+            return ended_by_itself;
+        if (ended < 0 && errno != EINTR)
+            throw std::runtime_error(std::string("cannot wait for DOSBox: ") + std::strerror(errno));
+        if (const std::size_t now_made = progress(drive); now_made != made) {
+            made = now_made;
+            since = clock::now();
+        }
+        const double allowed = made == 0 ? first_report_seconds : seconds_per_case;
+        if (ended_by_itself && clock::now() - since > std::chrono::duration<double>(allowed)) {
+            ended_by_itself = false;
+            stopped = clock::now();
+            (void)kill(pid, SIGTERM);
+        }
+        if (!ended_by_itself && clock::now() - stopped > std::chrono::seconds(2))
+            (void)kill(pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 } // namespace

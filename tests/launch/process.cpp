@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -49,9 +50,22 @@ Setup setup_of(const Case &c)
     setup.bound_by_mode_bits = c.needs == Needs::permission_bits;
     if (c.needs == Needs::no_descriptor_left)
         setup.descriptor_limit = 3; // standard input, output and error
-    if (c.needs == Needs::file_size_limit)
+    if (c.needs == Needs::file_size_limit || c.needs == Needs::stderr_past_limit)
         setup.file_size_limit = c.file_size_limit;
+    if (c.needs == Needs::stderr_past_limit)
+        setup.standard_error_file_size = c.file_size_limit + 1;
     return setup;
+}
+
+// A file of this many bytes for standard error, open for appending as a
+// shell's 2>> opens a log; its path is given back for reading.
+int standard_error_file(std::uintmax_t size, std::string &path)
+{
+    path = (fs::temp_directory_path() / "zelpin-test-err-XXXXXX").string();
+    const int log = mkostemp(path.data(), O_APPEND | O_CLOEXEC);
+    if (log < 0 || ftruncate(log, static_cast<off_t>(size)) != 0)
+        throw std::runtime_error(std::string("cannot make standard error's file: ") + std::strerror(errno));
+    return log;
 }
 
 } // namespace
@@ -93,8 +107,10 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
     argv.push_back(nullptr);
 
     // Opened by the caller, so that the child needs no descriptor of its own;
-    // the launcher is opened here for the same reason. Standard output and error are pipes, which no file-size limit
-    // cuts, and each holds far more than the program ever writes.
+    // the launcher is opened here for the same reason. Standard output and
+    // error are pipes, which no file-size limit cuts, and each holds far more
+    // than the program ever writes; or standard error is a file, as the case
+    // asks.
     const int exe = open(argv[0], O_RDONLY | O_CLOEXEC);
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
     int out_pipe[2];
@@ -102,7 +118,11 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
     if (exe < 0 || in < 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("cannot open the program or its streams: ") + std::strerror(errno));
     const int out = out_pipe[1];
-    const int err = err_pipe[1];
+    std::string err_path;
+    const int err =
+        setup.standard_error_file_size ? standard_error_file(*setup.standard_error_file_size, err_path) : err_pipe[1];
+    if (err != err_pipe[1])
+        close(err_pipe[1]);
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -135,6 +155,11 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
     outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
     outcome.out = drain(out_pipe[0]);
     outcome.err = drain(err_pipe[0]);
+    if (setup.standard_error_file_size) {
+        const std::string log = read_file(err_path);
+        fs::remove(err_path);
+        outcome.err = log.substr(std::min<std::size_t>(log.size(), *setup.standard_error_file_size));
+    }
     return outcome;
 }
 

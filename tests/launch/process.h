@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct Setup {
     bool bound_by_mode_bits = false; // as root is not
     std::optional<rlim_t> descriptor_limit;
     std::optional<rlim_t> file_size_limit;
+    // Standard error on a file of this many bytes, appended to, instead of a
+    // pipe; what the program adds to it is its standard error.
+    std::optional<std::uintmax_t> standard_error_file_size;
 };
 
 // Runs the program once in cwd with exactly these arguments after its name,

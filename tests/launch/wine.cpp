@@ -106,6 +106,8 @@ Skips wine_skips()
         {"FileSizeLimitZero", file_size_limit},
         {"FileSizeLimitMidLine", file_size_limit},
         {"FileSizeLimitLongLine", file_size_limit},
+        {"StandardErrorOverFileSizeLimitUsage", file_size_limit},
+        {"StandardErrorOverFileSizeLimitOpenError", file_size_limit},
         {"BackslashInPosixTagname", "Windows reads a backslash in a file name as a directory separator"},
     };
 }

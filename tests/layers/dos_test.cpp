@@ -208,6 +208,21 @@ TEST(StreamCalls, UnbufferedWritesAtTheEndOfEveryCall)
     EXPECT_EQ(moves.file, "Open error : T\r\n");
 }
 
+// A stream whose write failed once stays failed: the close reports it, though
+// nothing is left to write or a later write moves every byte.
+TEST(StreamCalls, FlushStaysFalseOnceAWriteFailed)
+{
+    moves = {{-1}, 0, ""};
+    char buffer[512];
+    dos::Stream stream = {write, 5, false, false, false, 0, buffer, sizeof buffer};
+    EXPECT_EQ(print_formatted(stream, "A"), 1);
+    EXPECT_FALSE(dos::flush(stream));
+    EXPECT_FALSE(dos::flush(stream));
+    EXPECT_EQ(print_formatted(stream, "B"), 1);
+    EXPECT_FALSE(dos::flush(stream));
+    EXPECT_EQ(moves.file, "B");
+}
+
 TEST(StreamCalls, UnknownConversionFails)
 {
     moves = {{}, 0, ""};

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Windows layer's logic on the host: WTF-8 at the boundaries of UTF-8's
 // forms and with lone surrogates, the exact conversion's flags as Windows
-// takes them, and the formatted write, whole or nothing.
+// takes them in UTF-8 and in other code pages, and the formatted write, whole
+// or nothing, in a code page of a byte a character and in one of two.
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,20 @@ TEST(ExactConversion, Utf8HasOnlyTheFlagThatWindowsTakes)
     EXPECT_FALSE(utf8.asks_for_default_char);
 }
 
+// Any other code page, of one byte a character or of two as 932 is, would
+// best-fit a character that it lacks, or put its default character, unless
+// asked not to: both are asked. Windows refuses WC_ERR_INVALID_CHARS with
+// them, as it does WC_NO_BEST_FIT_CHARS with UTF-8, so that flag is not.
+TEST(ExactConversion, OtherCodePagesRefuseBestFitAndTheDefaultCharacter)
+{
+    for (const unsigned code_page : {437U, 850U, 932U, 936U, 949U, 950U, 1250U, 1252U}) {
+        SCOPED_TRACE(testing::Message() << "code page " << code_page);
+        const windows::ExactConversion exact = windows::exact_conversion(code_page);
+        EXPECT_EQ(exact.flags, windows::no_best_fit_chars);
+        EXPECT_TRUE(exact.asks_for_default_char);
+    }
+}
+
 // A code page of the test's own, which carries only the units below 0x100, a
 // byte each, and fails as WideCharToMultiByte does: when the text is empty or
 // does not fit, or holds a unit it cannot carry.
@@ -170,5 +185,42 @@ TEST_P(FormattedWrite, WritesTheWholeLineOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(Lines, FormattedWrite, testing::ValuesIn(format_cases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A double-byte code page of the test's own, as 932 is one: ASCII a byte
+// each, any other unit two bytes, 0x81 and the unit's low byte; it fails as
+// WideCharToMultiByte does when the text is empty or does not fit.
+int double_byte(const char16_t *units, int count, char *out, int room)
+{
+    int length = 0;
+    for (int i = 0; i < count; ++i) {
+        const int bytes = units[i] < 0x80 ? 1 : 2;
+        if (length + bytes > room)
+            return 0;
+        if (bytes == 2)
+            out[length++] = '\x81';
+        out[length++] = static_cast<char>(units[i] & 0xFF);
+    }
+    return length;
+}
+
+// The line counts the code page's bytes, not the units, and must fit whole.
+TEST(FormattedWriteInDoubleByteCodePage, CountsTheCodePagesBytes)
+{
+    const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC.TXT"; // U+65E5 U+672C, two units
+    const std::string line = "\x81\xE5\x81\x2C.TXT 7:\r\n";
+    for (const int text_room : {static_cast<int>(line.size()), static_cast<int>(line.size()) - 1}) {
+        SCOPED_TRACE(testing::Message() << "room for " << text_room << " bytes");
+        const bool fits = text_room == static_cast<int>(line.size());
+        std::vector<char16_t> units(16);
+        std::vector<char> text(static_cast<std::size_t>(text_room) + 1, '#');
+        Written written;
+        const windows::FormatRoom room = {units.data(), static_cast<int>(units.size()), text.data(), text_room};
+        const windows::Output output = {double_byte, write, &written};
+        EXPECT_EQ(formatted_write(output, room, "%s %s:\r\n", nihon.c_str(), "7"),
+                  fits ? static_cast<int>(line.size()) : -1);
+        EXPECT_EQ(written.text, fits ? line : "");
+        EXPECT_EQ(text.back(), '#') << "more than its room";
+    }
+}
 
 } // namespace
