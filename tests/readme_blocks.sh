@@ -55,17 +55,14 @@ chunk_role() {
     'C:\> rmdir /s /q '*) echo windows-remove ;;
     'SET PATH=%PATH%;'*) echo dos-path ;;
     'C:\> DEL '*) echo dos-remove ;;
-    'zelpin filename line_number tagname') echo synopsis ;;
     "zelpin 'MY LETTER.TXT' 42 HERE.TAG"*) echo usage-examples ;;
     'ZELPIN ver.'*) echo usage-text ;;
     "vim --cmd 'compiler zelpin' -q HERE.TAG") echo vim-jump ;;
     "nvim --cmd 'compiler zelpin' -q HERE.TAG") echo nvim-jump ;;
-    "vim --cmd 'set errorformat="*) echo vim-errorformat ;;
     'mkdir -p ~/.vim/'*' /usr/local/'*) echo vim-usr-local ;;
     'mkdir -p ~/.vim/'*' ~/.local/'*) echo vim-home ;;
     "(require 'zelpin)") echo emacs-deb ;;
-    "(add-to-list 'load-path \"/usr/local/"*) echo emacs-usr-local ;;
-    "(add-to-list 'load-path \"~/.local/"*) echo emacs-home ;;
+    "(add-to-list 'load-path \"/usr/local/"*"(add-to-list 'load-path \"~/.local/"*"(require 'zelpin)") echo emacs-prefix ;;
     'grep -Hn '*) echo recipe-grep ;;
     'g++ '*) echo recipe-compiler ;;
     'todo: '*) echo recipe-make ;;
@@ -111,8 +108,8 @@ expect_bytes() {
 setup_roles='setup-build setup-test'
 linux_roles='example deb-install deb-remove tarball-install-usr-local tarball-install-home
     tarball-remove-usr-local tarball-remove-home source-install-usr-local source-install-home source-remove
-    synopsis usage-examples usage-text vim-jump nvim-jump vim-errorformat vim-usr-local vim-home
-    emacs-deb emacs-usr-local emacs-home recipe-grep recipe-compiler recipe-make'
+    usage-examples usage-text vim-jump nvim-jump vim-usr-local vim-home
+    emacs-deb emacs-prefix recipe-grep recipe-compiler recipe-make'
 windows_roles='windows-install windows-remove windows-batch windows-batch-run'
 dos_roles='dos-path dos-remove dos-batch dos-batch-run'
 

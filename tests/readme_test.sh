@@ -118,13 +118,6 @@ tar -czf "$downloads/$tarball.tar.gz" -C "$scratch" "$tarball"
 checkout=$(fresh_folder checkout)
 mkdir "$checkout/build" && ln -s "$build" "$checkout/build/release"
 
-# Without any file installed, Vim reads the tag through the errorformat.
-case=$(fresh_folder bare)
-seq 100 >"$case/MY LETTER.TXT"
-(cd "$case" && "$build/zelpin" 'MY LETTER.TXT' 42 HERE.TAG)
-run_chunk vim-errorformat "$case"
-expect_landed "the errorformat" "$case/MY LETTER.TXT" 42
-
 # installed WHERE PROGRAM MANUAL: the install WHERE put the program on PATH
 # as PROGRAM, and man finds its manual page as MANUAL.
 installed() {
@@ -169,8 +162,6 @@ settings() {
 # The usage's examples and the recipes, with the zelpin of an install on PATH.
 usage_and_recipes() {
     folder=$(fresh_folder usage)
-    run_chunk synopsis "$folder"
-    expect_bytes "$folder/tagname" 'filename line_number:\r\n'
     run_chunk usage-examples "$folder"
     expect_bytes "$folder/HERE.TAG" 'MY LETTER.TXT 42:\r\n'
     expect_bytes "$folder/y" '-h x:\r\n'
@@ -210,7 +201,7 @@ usage_and_recipes() {
 }
 
 # For oneself, below ~/.local: the tarball, then the source.
-settings vim-home emacs-home
+settings vim-home emacs-prefix
 run_chunk tarball-install-home "$downloads"
 installed "the tarball to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1"
 jumps "the tarball to ~/.local"
@@ -218,7 +209,7 @@ usage_and_recipes
 run_chunk tarball-remove-home "$downloads"
 removed "the tarball to ~/.local" "$HOME/.local"
 
-settings vim-home emacs-home
+settings vim-home emacs-prefix
 run_chunk source-install-home "$checkout"
 installed "the source to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1.gz"
 jumps "the source to ~/.local"
@@ -235,14 +226,14 @@ if [ -n "$system" ]; then
     removed "the .deb" /usr
     ! dpkg-query -W -f='${Status}\n' zelpin 2>/dev/null | grep -q 'ok installed' || fail "the .deb is still installed"
 
-    settings vim-usr-local emacs-usr-local
+    settings vim-usr-local emacs-prefix
     run_chunk tarball-install-usr-local "$downloads"
     installed "the tarball to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1
     jumps "the tarball to /usr/local"
     run_chunk tarball-remove-usr-local "$downloads"
     removed "the tarball to /usr/local" /usr/local
 
-    settings vim-usr-local emacs-usr-local
+    settings vim-usr-local emacs-prefix
     run_chunk source-install-usr-local "$checkout"
     installed "the source to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1.gz
     jumps "the source to /usr/local"
@@ -253,7 +244,7 @@ fi
 # Every Linux command ran, but those that need the system where it was not
 # to be had.
 system_roles='deb-install deb-remove emacs-deb tarball-install-usr-local tarball-remove-usr-local
-    vim-usr-local emacs-usr-local source-install-usr-local'
+    vim-usr-local source-install-usr-local'
 for role in $linux_roles; do
     grep -qx -- "$role" "$scratch/ran" && continue
     case " $(echo $system_roles) " in
