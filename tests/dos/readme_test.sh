@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The DOS commands that README.md shows run as they are written there, under
-# DOSBox, on a drive C: that holds the zip's folder as the README has the
-# user copy it: the line of AUTOEXEC.BAT, which puts ZELPIN.COM on PATH; the
+# DOSBox, on a drive C: that holds the zip's folder, unzipped, as the README
+# has the user copy it: the line of AUTOEXEC.BAT, which puts ZELPIN.COM on PATH; the
 # batch file of the recipes, which must then write its tag file; and the
 # uninstall, which leaves no folder. DOSBox runs its -c commands as a batch
 # file, from which another batch file returns only when started with CALL.
@@ -23,8 +23,12 @@ crlf() {
     sed 's/$/\r/' >"$1"
 }
 
-unpack_zip "$build" zelpin-1.0-dos ZELPIN10
-drive="$scratch/unpacked"
+# Unpacked as the README has it, with unzip, into the folder that is drive C:.
+drive="$scratch/drive"
+mkdir "$drive"
+cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$scratch/package" >/dev/null
+cp "$scratch/package/zelpin-1.0-dos.zip" "$drive/"
+(cd "$drive" && unzip zelpin-1.0-dos.zip >/dev/null && rm zelpin-1.0-dos.zip) || fail "unzip zelpin-1.0-dos.zip failed"
 chunk dos-path | crlf "$drive/AUTOEXEC.BAT"
 mkdir "$drive/WORK"
 chunk dos-batch | crlf "$drive/WORK/MARK.BAT"
