@@ -1,0 +1,126 @@
+# SPDX-License-Identifier: MIT
+# The commands that README.md shows, for the tests that run them: each
+# 4-space-indented code block, cut at its blank lines into chunks, and each
+# chunk named by what it does. The tests source this file after lib.sh,
+# with $readme the README's path.
+#
+# A chunk is named by its text alone, so that the README reads as a user
+# reads it, with no marks for the tests: a chunk that no name fits is a
+# command that no test runs, and fails every test that reads the README.
+
+# read_readme: the chunks below $scratch/readme, one file a chunk, numbered in
+# their order, the 4 spaces of the block's indent taken off; and
+# $scratch/readme/roles, a line per chunk: its number and its name.
+read_readme() {
+    local dir="$scratch/readme"
+    mkdir -p "$dir"
+    awk -v dir="$dir" '
+        function close_chunk() { if (lines > 0) { close(file); lines = 0 } }
+        /^    / && (previous_blank || in_block) {
+            if (lines == 0) { count++; file = sprintf("%s/%03d", dir, count) }
+            print substr($0, 5) > file
+            lines++; in_block = 1; previous_blank = 0; next
+        }
+        /^[ \t]*$/ { close_chunk(); previous_blank = 1; next }
+        { close_chunk(); in_block = 0; previous_blank = 0 }
+        BEGIN { previous_blank = 1 }
+    ' "$readme"
+    local chunk previous=none role
+    : >"$dir/roles"
+    for chunk in "$dir"/[0-9][0-9][0-9]; do
+        role=$(chunk_role "$(cat "$chunk")" "$previous")
+        echo "${chunk##*/} $role" >>"$dir/roles"
+        previous=$role
+    done
+}
+
+# chunk_role TEXT PREVIOUS: the name of the chunk TEXT, which follows the
+# chunk named PREVIOUS; "unknown" where no name fits.
+chunk_role() {
+    case $1 in
+    # The set-up commands of a checkout, which CI runs: the tests do not.
+    'tools/install-dependencies build && cmake --workflow --preset release && (cd build/release && ./zelpin LETTER.TXT 42 HERE.TAG)') echo setup-build ;;
+    'tools/install-dependencies test && tools/run-tests') echo setup-test ;;
+    'zelpin LETTER.TXT 42 HERE.TAG'*'cat HERE.TAG'*'vim '*) echo example ;;
+    *'apt-get install ./zelpin_'*'.deb') echo deb-install ;;
+    *'apt-get remove zelpin') echo deb-remove ;;
+    'tar -xzf '*' /usr/local/'*) echo tarball-install-usr-local ;;
+    'tar -xzf '*' ~/.local/'*) echo tarball-install-home ;;
+    'cd /usr/local && '*'rm -f '*) echo tarball-remove-usr-local ;;
+    'cd ~/.local && rm -f '*) echo tarball-remove-home ;;
+    *'cmake --install build/release --prefix /usr/local'*) echo source-install-usr-local ;;
+    *'cmake --install build/release --prefix ~/.local'*) echo source-install-home ;;
+    *'xargs rm -f < build/release/install_manifest.txt') echo source-remove ;;
+    'C:\> cd %USERPROFILE%'*) echo windows-install ;;
+    'C:\> rmdir /s /q '*) echo windows-remove ;;
+    'SET PATH=%PATH%;'*) echo dos-path ;;
+    'C:\> DEL '*) echo dos-remove ;;
+    "zelpin 'MY LETTER.TXT' 42 HERE.TAG"*) echo usage-examples ;;
+    'ZELPIN ver.'*) echo usage-text ;;
+    "vim --cmd 'compiler zelpin' -q HERE.TAG") echo vim-jump ;;
+    "nvim --cmd 'compiler zelpin' -q HERE.TAG") echo nvim-jump ;;
+    'mkdir -p ~/.vim/'*' /usr/local/'*) echo vim-usr-local ;;
+    'mkdir -p ~/.vim/'*' ~/.local/'*) echo vim-home ;;
+    "(require 'zelpin)") echo emacs-deb ;;
+    "(add-to-list 'load-path \"/usr/local/"*"(add-to-list 'load-path \"~/.local/"*"(require 'zelpin)") echo emacs-prefix ;;
+    'grep -Hn '*) echo recipe-grep ;;
+    'g++ '*) echo recipe-compiler ;;
+    'todo: '*) echo recipe-make ;;
+    '@echo off'*) echo windows-batch ;;
+    '@ECHO OFF'*) echo dos-batch ;;
+    # The prompt line that starts a batch file follows the file.
+    'C:\> '*)
+        case $2 in
+        windows-batch | dos-batch) echo "$2-run" ;;
+        *) echo unknown ;;
+        esac
+        ;;
+    *) echo unknown ;;
+    esac
+}
+
+# chunk ROLE: the text of the one chunk named ROLE; fails where the README
+# has none or more than one.
+chunk() {
+    local numbers
+    numbers=$(awk -v role="$1" '$2 == role { print $1 }' "$scratch/readme/roles")
+    case $numbers in
+    '') fail "the README shows no $1 command any more: change its test with it" ;;
+    *[!0-9]*) fail "the README shows more than one $1 command: $(echo $numbers)" ;;
+    esac
+    cat "$scratch/readme/$numbers"
+}
+
+# prompt_lines TEXT: the lines of TEXT without their prompt "C:\> ".
+prompt_lines() {
+    printf '%s\n' "$1" | sed 's/^C:\\> //'
+}
+
+# expect_bytes FILE TEXT: FILE holds exactly TEXT, a printf format.
+expect_bytes() {
+    [ -f "$1" ] || fail "no $1"
+    # shellcheck disable=SC2059
+    printf -- "$2" | cmp -s - "$1" || fail "$1 holds $(od -A n -c "$1" | tr -s ' '), not $(printf -- "$2" | od -A n -c | tr -s ' ')"
+}
+
+# The names, by the test that runs them. CI runs the set-up commands of a
+# checkout themselves, .ci/run being just those two: no test runs them again.
+setup_roles='setup-build setup-test'
+linux_roles='example deb-install deb-remove tarball-install-usr-local tarball-install-home
+    tarball-remove-usr-local tarball-remove-home source-install-usr-local source-install-home source-remove
+    usage-examples usage-text vim-jump nvim-jump vim-usr-local vim-home
+    emacs-deb emacs-prefix recipe-grep recipe-compiler recipe-make'
+windows_roles='windows-install windows-remove windows-batch windows-batch-run'
+dos_roles='dos-path dos-remove dos-batch dos-batch-run'
+
+# expect_every_chunk_named: every chunk has a name that some test runs.
+expect_every_chunk_named() {
+    local number role
+    while read -r number role; do
+        case " $(echo $setup_roles $linux_roles $windows_roles $dos_roles) " in
+        *" $role "*) ;;
+        *) fail "no test runs this command of the README ($role):
+$(cat "$scratch/readme/$number")" ;;
+        esac
+    done <"$scratch/readme/roles"
+}

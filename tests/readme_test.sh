@@ -1,0 +1,270 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Every Linux command that README.md shows runs as it is written there,
+# against this build, in a scratch home and folder: each install and its
+# uninstall, which must leave the program, its manual and the editors' files
+# where the README says and then take every one away; the editors' settings
+# for each install, after which Vim, Neovim and Emacs jump to the tag's file
+# and line; the usage's examples, with the bytes they write; and the recipes,
+# on real files, a broken C++ one for g++ among them. The Windows and DOS
+# commands run in tests/windows/ and tests/dos/. A command that fails, or one
+# that no test runs, fails the test.
+#
+# The installs that change the system (the .deb through apt-get, the tarball
+# and the source to /usr/local) run as root in a mount namespace of their own,
+# with an overlay over /usr, /var and /etc, so that the machine is left as it
+# was. Where that cannot be made, the rest still runs, and the test then
+# exits 77, a skip, saying why.
+#
+#   readme_test.sh BUILD
+if [ "$(id -u)" -eq 0 ] && [ -z "${ZELPIN_README_NAMESPACE:-}" ] && unshare --mount true 2>/dev/null; then
+    ZELPIN_README_NAMESPACE=private exec unshare --mount --propagation private sh "$0" "$@"
+fi
+. "$(dirname "$0")/lib.sh"
+readme="$(cd "$(dirname "$0")/.." && pwd)/README.md"
+. "$(dirname "$0")/readme_blocks.sh"
+build=$(cd "$1" && pwd)
+for tool in vim:vim nvim:neovim emacs:emacs-nox g++:g++ make:make man:man-db sudo:sudo; do
+    require_tool "${tool%%:*}" "${tool#*:}"
+done
+
+read_readme
+expect_every_chunk_named
+
+# The system that the installs change, below an overlay whose changes go to
+# $scratch/layers and are gone with the namespace.
+system=
+if [ "${ZELPIN_README_NAMESPACE:-}" = private ]; then
+    system=overlay
+    for folder in usr var etc; do
+        mkdir -p "$scratch/layers/$folder/upper" "$scratch/layers/$folder/work"
+        mount -t overlay overlay -o "lowerdir=/$folder,upperdir=$scratch/layers/$folder/upper,workdir=$scratch/layers/$folder/work" \
+            "/$folder" 2>"$scratch/mount.log" || {
+            system=
+            why="no overlay over /$folder: $(cat "$scratch/mount.log")"
+            break
+        }
+    done
+    if [ -n "$system" ]; then
+        # The overlay takes what is written below /usr, and the machine does not see it.
+        touch /usr/local/zelpin-overlay-probe
+        [ -e "$scratch/layers/usr/upper/local/zelpin-overlay-probe" ] || fail "the overlay over /usr does not hold what is written there"
+        rm /usr/local/zelpin-overlay-probe
+    fi
+elif [ "$(id -u)" -ne 0 ]; then
+    why="not root, so the .deb and the installs to /usr/local cannot be tried in a namespace of their own"
+else
+    why="unshare cannot make a mount namespace here"
+fi
+
+export HOME="$scratch/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_DATA_DIRS XDG_STATE_HOME XDG_CACHE_HOME VIMINIT EXINIT MANPATH
+# ~/.local/bin as Debian's ~/.profile puts it on PATH, once it exists.
+PATH="$HOME/.local/bin:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+export PATH
+! command -v zelpin >/dev/null || {
+    echo "skipped: a zelpin is installed on this machine already, $(command -v zelpin); the README's installs cannot be told from it"
+    exit 77
+}
+landed="$scratch/landed"
+: >"$scratch/ran"
+
+# The interactive editors, as the commands call them, end once they have
+# started: the -c commands after the README's, which run once the editor is
+# on the tag's line, write down its file and line and quit.
+cat >"$scratch/prelude" <<EOF
+vim() { command vim -i NONE -n --not-a-term "\$@" -c "call writefile([expand('%:p'), line('.')], '$landed')" -c 'qa!' </dev/null >/dev/null 2>&1; }
+nvim() { command nvim --headless -i NONE -n "\$@" -c "call writefile([expand('%:p'), line('.')], '$landed')" -c 'qa!' </dev/null >/dev/null 2>&1; }
+EOF
+
+# run_chunk ROLE FOLDER [ANSWER]: the README's ROLE command, run by sh in
+# FOLDER, its output in $scratch/out and $scratch/err; ANSWER, where given, is
+# what the user types when it asks.
+run_chunk() {
+    { cat "$scratch/prelude" && chunk "$1"; } >"$scratch/run.sh"
+    rm -f "$landed"
+    printf '%s\n' "${3:-}" >"$scratch/answer"
+    (cd "$2" && sh -e "$scratch/run.sh" <"$scratch/answer") >"$scratch/out" 2>"$scratch/err" ||
+        fail "the README's $1 command failed with status $?:
+$(chunk "$1")
+$(cat "$scratch/err")"
+    echo "$1" >>"$scratch/ran"
+}
+
+# expect_landed WHAT FILE LINE: the editor that WHAT started was on line LINE
+# of FILE.
+expect_landed() {
+    [ "$(cat "$landed" 2>/dev/null)" = "$(printf '%s\n%s' "$2" "$3")" ] ||
+        fail "$1 landed on $(cat "$landed" 2>/dev/null | tr '\n' ' ' || echo nothing), not line $3 of $2"
+}
+
+# fresh_folder NAME: an empty folder below $scratch, its path.
+fresh_folder() {
+    rm -rf "${scratch:?}/$1" && mkdir -p "$scratch/$1" && echo "$scratch/$1"
+}
+
+# The files that the README names the user's, as the release names them.
+downloads=$(fresh_folder downloads)
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
+cp "$scratch/package"/zelpin_*.deb "$downloads/"
+# The Linux tarball, laid out as tools/release lays it out.
+tarball=zelpin-1.0-linux-$(uname -m)
+cmake --install "$build" --prefix "$scratch/staging" --strip >/dev/null
+mkdir -p "$scratch/$tarball/share"
+cp "$scratch/staging/bin/zelpin" "$build/zelpin.1" "$readme" "$(dirname "$readme")/LICENSE" "$scratch/$tarball/"
+cp -R "$scratch/staging/share/vim" "$scratch/staging/share/nvim" "$scratch/staging/share/emacs" "$scratch/$tarball/share/"
+tar -czf "$downloads/$tarball.tar.gz" -C "$scratch" "$tarball"
+# A checkout whose build/release is this build.
+checkout=$(fresh_folder checkout)
+mkdir "$checkout/build" && ln -s "$build" "$checkout/build/release"
+
+# installed WHERE PROGRAM MANUAL: the install WHERE put the program on PATH
+# as PROGRAM, and man finds its manual page as MANUAL.
+installed() {
+    [ "$(sh -c 'command -v zelpin')" = "$2" ] || fail "after $1, zelpin is $(sh -c 'command -v zelpin' || echo missing), not $2"
+    # Debian's /usr/local/man is a link to /usr/local/share/man.
+    [ "$(readlink -f "$(man -w zelpin 2>&1)")" = "$(readlink -f "$3")" ] || fail "after $1, man finds $(man -w zelpin 2>&1), not $3"
+}
+
+# removed WHERE FOLDER: nothing of zelpin's is left below FOLDER, and none on PATH.
+removed() {
+    ! sh -c 'command -v zelpin' >/dev/null || fail "after $1 was removed, zelpin is still $(sh -c 'command -v zelpin')"
+    left=$(find "$2" -name '*zelpin*' ! -type d)
+    [ -z "$left" ] || fail "after $1 was removed, these are left: $left"
+}
+
+# jumps WHERE: the editors, set as the README says for WHERE, land on the tag.
+jumps() {
+    case=$(fresh_folder "jump $1")
+    seq 100 >"$case/MY LETTER.TXT"
+    (cd "$case" && zelpin 'MY LETTER.TXT' 42 HERE.TAG)
+    run_chunk vim-jump "$case"
+    expect_landed "Vim after $1" "$case/MY LETTER.TXT" 42
+    run_chunk nvim-jump "$case"
+    expect_landed "Neovim after $1" "$case/MY LETTER.TXT" 42
+    # In a running editor, as the README has it: :compiler zelpin, :cfile HERE.TAG.
+    for editor in vim nvim; do
+        rm -f "$landed"
+        (cd "$case" && . "$scratch/prelude" && $editor -c 'compiler zelpin' -c 'cfile HERE.TAG') ||
+            fail "$editor with :compiler zelpin and :cfile HERE.TAG exited with status $?"
+        expect_landed "$editor's :cfile after $1" "$case/MY LETTER.TXT" 42
+    done
+    # M-x zelpin-find-tag RET, which takes the HERE.TAG that it offers.
+    rm -f "$landed"
+    (cd "$case" && printf '\n' | emacs --batch -l "$HOME/.emacs" --eval "(progn (call-interactively #'zelpin-find-tag)
+        (write-region (format \"%s\n%d\" buffer-file-name (line-number-at-pos)) nil \"$landed\"))") \
+        >/dev/null 2>"$scratch/err" || fail "Emacs after $1 failed: $(cat "$scratch/err")"
+    expect_landed "Emacs after $1" "$case/MY LETTER.TXT" 42
+}
+
+# settings VIM EMACS: a fresh home with the README's Vim setting VIM (or none)
+# and its Emacs init file EMACS.
+settings() {
+    rm -rf "$HOME" && mkdir "$HOME"
+    [ -z "$1" ] || run_chunk "$1" "$HOME"
+    chunk "$2" >"$HOME/.emacs"
+    echo "$2" >>"$scratch/ran"
+}
+
+# The usage's examples and the recipes, with the zelpin of an install on PATH.
+usage_and_recipes() {
+    folder=$(fresh_folder usage)
+    run_chunk usage-examples "$folder"
+    expect_bytes "$folder/HERE.TAG" 'MY LETTER.TXT 42:\r\n'
+    expect_bytes "$folder/y" '-h x:\r\n'
+    expect_bytes "$folder/NOTES.TAG" 'NOTES.TXT 7:\r\n'
+    for option in --help --version; do
+        status=0
+        zelpin $option >"$scratch/out" 2>"$scratch/err" || status=$?
+        [ $status = 1 ] || fail "zelpin $option exited with status $status, not 1"
+        [ ! -s "$scratch/out" ] || fail "zelpin $option wrote to standard output"
+        chunk usage-text | cmp -s - "$scratch/err" || fail "zelpin $option wrote $(cat "$scratch/err"), not the README's usage text"
+    done
+    echo usage-text >>"$scratch/ran"
+
+    folder=$(fresh_folder example)
+    seq 100 >"$folder/LETTER.TXT"
+    run_chunk example "$folder"
+    printf 'LETTER.TXT 42:\r\n' | cmp -s - "$scratch/out" || fail "the example's cat printed $(od -A n -c "$scratch/out")"
+    expect_landed "the example's Vim" "$folder/LETTER.TXT" 42
+
+    # The first TODO is on line 3 of the first file that the glob names.
+    folder=$(fresh_folder grep)
+    printf 'int a;\nint b;\n/* TODO: c */\n' >"$folder/a file.c"
+    printf '/* TODO: d */\n' >"$folder/b.c"
+    run_chunk recipe-grep "$folder"
+    expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
+    folder=$(fresh_folder make)
+    printf 'int a;\nint b;\n/* TODO: c */\n' >"$folder/a file.c"
+    chunk recipe-make >"$folder/Makefile"
+    (cd "$folder" && make todo) >/dev/null 2>"$scratch/err" || fail "make todo failed: $(cat "$scratch/err")"
+    echo recipe-make >>"$scratch/ran"
+    expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
+    # g++ says in which function, then gives its first error, on line 4.
+    folder=$(fresh_folder compiler)
+    printf '#include <cstdio>\nint f(int);\nint main()\n{ return f(undeclared); }\nint g() { return nor_this; }\n' >"$folder/my prog.cpp"
+    run_chunk recipe-compiler "$folder"
+    expect_bytes "$folder/HERE.TAG" 'my prog.cpp 4:\r\n'
+}
+
+# For oneself, below ~/.local: the tarball, then the source.
+settings vim-home emacs-prefix
+run_chunk tarball-install-home "$downloads"
+installed "the tarball to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1"
+jumps "the tarball to ~/.local"
+usage_and_recipes
+run_chunk tarball-remove-home "$downloads"
+removed "the tarball to ~/.local" "$HOME/.local"
+
+settings vim-home emacs-prefix
+run_chunk source-install-home "$checkout"
+installed "the source to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1.gz"
+jumps "the source to ~/.local"
+run_chunk source-remove "$checkout"
+removed "the source to ~/.local" "$HOME/.local"
+
+if [ -n "$system" ]; then
+    settings '' emacs-deb
+    run_chunk deb-install "$downloads"
+    installed "the .deb" /usr/bin/zelpin /usr/share/man/man1/zelpin.1.gz
+    jumps "the .deb"
+    # apt-get asks before it removes a package.
+    run_chunk deb-remove "$downloads" y
+    removed "the .deb" /usr
+    ! dpkg-query -W -f='${Status}\n' zelpin 2>/dev/null | grep -q 'ok installed' || fail "the .deb is still installed"
+
+    settings vim-usr-local emacs-prefix
+    run_chunk tarball-install-usr-local "$downloads"
+    installed "the tarball to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1
+    jumps "the tarball to /usr/local"
+    run_chunk tarball-remove-usr-local "$downloads"
+    removed "the tarball to /usr/local" /usr/local
+
+    settings vim-usr-local emacs-prefix
+    run_chunk source-install-usr-local "$checkout"
+    installed "the source to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1.gz
+    jumps "the source to /usr/local"
+    run_chunk source-remove "$checkout"
+    removed "the source to /usr/local" /usr/local
+fi
+
+# Every Linux command ran, but those that need the system where it was not
+# to be had.
+system_roles='deb-install deb-remove emacs-deb tarball-install-usr-local tarball-remove-usr-local
+    vim-usr-local source-install-usr-local'
+for role in $linux_roles; do
+    grep -qx -- "$role" "$scratch/ran" && continue
+    case " $(echo $system_roles) " in
+    *" $role "*) [ -z "$system" ] && continue ;;
+    esac
+    fail "the README's $role command was not run"
+done
+# The Windows and DOS commands are there for their tests.
+for role in $windows_roles $dos_roles; do
+    chunk "$role" >/dev/null
+done
+if [ -z "$system" ]; then
+    echo "skipped: the .deb and the installs to /usr/local were not tried: $why; every other command ran"
+    exit 77
+fi
+echo "every Linux command of the README works as it says"
