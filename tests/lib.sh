@@ -84,3 +84,13 @@ install_tree() {
     prefix="$scratch/prefix"
     cmake --install "$build" --prefix "$prefix" "$@" >/dev/null
 }
+
+# run_dosbox DOSBOX ARG...: DOSBox with no display, no sound and a home of the
+# test's own, writing its log to $scratch/dosbox.log. It starts in about a
+# second; a program that cannot run, such as one built for a later processor
+# than DOSBox's, hangs it, and that must fail in seconds, not minutes.
+run_dosbox() {
+    mkdir -p "$scratch/home"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$scratch/home" timeout 15 "$@" >"$scratch/dosbox.log" 2>&1 ||
+        fail "DOSBox exited with status $? (124: it ran past 15 s): $(cat "$scratch/dosbox.log")"
+}

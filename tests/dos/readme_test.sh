@@ -38,10 +38,7 @@ prompt_lines "$(chunk dos-remove)" >"$scratch/remove"
 while IFS= read -r line; do
     set -- "$@" -c "$line"
 done <"$scratch/remove"
-mkdir "$scratch/home"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$scratch/home" timeout 120 \
-    "$dosbox" -conf "$dosbox_conf" "$@" -c exit >"$scratch/dosbox.log" 2>&1 ||
-    fail "DOSBox exited with status $?: $(cat "$scratch/dosbox.log")"
+run_dosbox "$dosbox" -conf "$dosbox_conf" "$@" -c exit
 expect_bytes "$drive/WORK/HERE.TAG" 'LETTER.TXT 42:\r\n'
 [ ! -e "$drive/ZELPIN10" ] || fail "the uninstall left C:\\ZELPIN10 with $(ls "$drive/ZELPIN10")"
 echo "every DOS command of the README works as it says"

@@ -60,11 +60,8 @@ done
 # Started from the unpacked drive as a DOS user starts it. DOSBox gives no
 # exit status, so DOS's own ERRORLEVEL is written down for the test to read:
 # a 0 in STATUS.TXT, which DOSBox makes, empty, whatever the test.
-mkdir "$scratch/home"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$scratch/home" timeout 120 \
-    "$dosbox" -conf "$dosbox_conf" -c "mount c \"$scratch/unpacked\"" -c c: \
-    -c "$folder\\ZELPIN.COM LETTER.TXT 42 HERE.TAG" -c 'IF NOT ERRORLEVEL 1 ECHO 0>STATUS.TXT' -c exit \
-    >"$scratch/dosbox.log" 2>&1 || fail "DOSBox exited with status $?: $(cat "$scratch/dosbox.log")"
+run_dosbox "$dosbox" -conf "$dosbox_conf" -c "mount c \"$scratch/unpacked\"" -c c: \
+    -c "$folder\\ZELPIN.COM LETTER.TXT 42 HERE.TAG" -c 'IF NOT ERRORLEVEL 1 ECHO 0>STATUS.TXT' -c exit
 [ "$(tr -d '\r\n' <"$scratch/unpacked/STATUS.TXT")" = 0 ] ||
     fail "the unpacked ZELPIN.COM exited with a status other than 0"
 printf 'LETTER.TXT 42:\r\n' | cmp - "$scratch/unpacked/HERE.TAG" ||
