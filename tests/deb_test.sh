@@ -32,7 +32,8 @@ done
 elf_header() {
     header=$(readelf -h "$1") || fail "$1 is no ELF program"
     field() { printf '%s\n' "$header" | sed -n "s/^ *$1: *//p"; }
-    echo "$(field Class), $(field Data | sed 's/.*, //'), $(field Machine), $(field Flags | grep -o '[a-z]*-float' || true)"
+    float_abi=$(field Flags | grep -o '[a-z]*-float' || true)
+    echo "$(field Class), $(field Data | sed 's/.*, //'), $(field Machine)${float_abi:+, $float_abi}"
 }
 expect_program_for() {
     architecture_value() {
