@@ -62,7 +62,6 @@ deb=$1
 architecture=$(dpkg-deb -f "$deb" Architecture)
 [ "$(basename "$deb")" = "zelpin_1.0_$architecture.deb" ] ||
     fail "the $architecture package is named $(basename "$deb")"
-expect_program_for "$build/zelpin" "$architecture"
 
 for field in Package Version Architecture Maintainer Section Priority Description; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"
@@ -76,6 +75,7 @@ else
 fi
 
 dpkg-deb -x "$deb" "$scratch/root"
+expect_program_for "$scratch/root/usr/bin/zelpin" "$architecture"
 expect_files "$scratch/root" usr/bin/zelpin usr/share/man/man1/zelpin.1.gz \
     usr/share/doc/zelpin/README.md usr/share/doc/zelpin/copyright usr/share/doc/zelpin/changelog.gz \
     usr/share/lintian/overrides/zelpin usr/share/vim/vimfiles/compiler/zelpin.vim \
