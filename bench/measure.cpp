@@ -25,6 +25,29 @@ namespace {
 // The status of a child that could not start its command, as a shell's.
 constexpr int cannot_start = 127;
 
+// vfork and execve, not posix_spawn: glibc's posix_spawn asks for each of the
+// 64 signals' actions in the child and maps it a stack, which adds some 100 µs
+// to every command here and so brings every ratio nearer 1. Standard output is
+// left as it is, since no command writes it but the one whose "> T" the
+// benchmark does for it, as a shell would. The child runs on this function's
+// frame until it execs, so nothing of the caller's may live here across vfork:
+// the function is never inlined, and its caller keeps the start time.
+[[gnu::noinline]] pid_t start_command(char *const argv[], bool stdout_to_tag_file)
+{
+    const pid_t pid = vfork();
+    if (pid == 0) {
+        if (stdout_to_tag_file) {
+            const int tag = open("T", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (tag < 0 || dup2(tag, STDOUT_FILENO) < 0)
+                _exit(cannot_start);
+            close(tag);
+        }
+        execve(argv[0], argv, environ);
+        _exit(cannot_start);
+    }
+    return pid;
+}
+
 } // namespace
 
 Outcome run(const std::vector<std::string> &words, bool stdout_to_tag_file)
@@ -34,23 +57,8 @@ Outcome run(const std::vector<std::string> &words, bool stdout_to_tag_file)
         argv.push_back(const_cast<char *>(word.c_str()));
     argv.push_back(nullptr);
 
-    // vfork and execve, not posix_spawn: glibc's posix_spawn asks for each of
-    // the 64 signals' actions in the child and maps it a stack, which adds
-    // some 100 µs to every command here and so brings every ratio nearer 1.
-    // Standard output is left as it is, since no command writes it but the
-    // one whose "> T" the benchmark does for it, as a shell would.
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = vfork();
-    if (pid == 0) {
-        if (stdout_to_tag_file) {
-            const int tag = open("T", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            if (tag < 0 || dup2(tag, STDOUT_FILENO) < 0)
-                _exit(cannot_start);
-            close(tag);
-        }
-        execve(argv[0], argv.data(), environ);
-        _exit(cannot_start);
-    }
+    const pid_t pid = start_command(argv.data(), stdout_to_tag_file);
     if (pid < 0)
         throw std::runtime_error(std::string("vfork: ") + std::strerror(errno));
     int status = 0;

@@ -8,7 +8,12 @@
 #                        has no musl for it
 #   ZELPIN_QEMU          qemu-user's emulator that runs its programs here, or
 #                        none where this machine runs them itself
-# The target's musl lives beside the host's, so look-ups are not re-rooted.
+# each on a plain set() line, which tools/install-dependencies reads with sed;
+# where the toolchain needs a workaround, the file sets its flags too, with
+# the fault that they avoid. The platform's presets, a line each on the hidden
+# linux-cross bases of CMakePresets.json, and its workflow are all else that
+# it needs. The target's musl lives beside the host's, so look-ups are not
+# re-rooted.
 
 # musl/ reads a platform's names alone, without taking it as the toolchain.
 if(ZELPIN_PLATFORM_NAMES_ONLY)

@@ -25,35 +25,44 @@ for option; do
     esac
 done
 
-# Debian's name for the processor and ABI of an ELF program, from what
-# readelf says of its class, machine, byte order and floating-point ABI.
-debian_architecture() {
+# The program is for the package's architecture: its ELF class and byte
+# order are those that dpkg-architecture gives that architecture, and its
+# machine and floating-point ABI those of a program that the architecture's
+# own compiler, named by its GNU type, makes of nothing. No table of
+# machines is kept here, so that every Debian architecture is known.
+elf_header() {
     header=$(readelf -h "$1") || fail "$1 is no ELF program"
-    elf_field() { printf '%s\n' "$header" | sed -n "s/^ *$1: *//p"; }
-    float_abi=$(elf_field Flags | grep -o '[a-z]*-float' || true)
-    byte_order=$(elf_field Data | sed 's/.*, //')
-    case "$(elf_field Class) $(elf_field Machine), $byte_order, $float_abi" in
-    'ELF64 '*X86-64,*) echo amd64 ;;
-    'ELF64 AArch64, little endian,'*) echo arm64 ;;
-    'ELF32 ARM, little endian, hard-float') echo armhf ;;
-    'ELF32 ARM, little endian, soft-float') echo armel ;;
-    'ELF32 Intel 80386,'*) echo i386 ;;
-    'ELF64 PowerPC64, little endian,'*) echo ppc64el ;;
-    'ELF64 IBM S/390, big endian,'*) echo s390x ;;
-    'ELF64 MIPS R3000, little endian,'*) echo mips64el ;;
-    'ELF32 MIPS R3000, little endian,'*) echo mipsel ;;
-    'ELF64 RISC-V, little endian,'*) echo riscv64 ;;
-    *) fail "$1 is for a machine that this test does not know: $(elf_field Class) $(elf_field Machine), $byte_order" ;;
+    field() { printf '%s\n' "$header" | sed -n "s/^ *$1: *//p"; }
+    float_abi=$(field Flags | grep -o '[a-z]*-float' || true)
+    echo "$(field Class), $(field Data | sed 's/.*, //'), $(field Machine)${float_abi:+, $float_abi}"
+}
+expect_program_for() {
+    architecture_value() {
+        dpkg-architecture -a "$1" -q "$2" 2>/dev/null || fail "dpkg-architecture does not know the architecture $1"
+    }
+    bits=$(architecture_value "$2" DEB_HOST_ARCH_BITS)
+    endian=$(architecture_value "$2" DEB_HOST_ARCH_ENDIAN)
+    gnu_type=$(architecture_value "$2" DEB_HOST_GNU_TYPE)
+    compiler=$gnu_type-gcc
+    command -v "$compiler" >/dev/null || fail "no $compiler, $2's compiler, to tell what its programs are"
+    echo 'int main(void) { return 0; }' | "$compiler" -x c - -o "$scratch/reference" ||
+        fail "$compiler made no program"
+    program=$(elf_header "$1")
+    reference=$(elf_header "$scratch/reference")
+    case $program in
+    "ELF$bits, $endian endian, "*) ;;
+    *) fail "$1 is $program, not a $bits-bit $endian-endian program as $2 has" ;;
     esac
+    [ "$program" = "$reference" ] || fail "$1 is $program, not $reference as $2's $compiler makes"
 }
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
-program="$build/zelpin"
-architecture=$(debian_architecture "$program")
-deb="$scratch/package/zelpin_1.0_$architecture.deb"
-[ -f "$deb" ] || fail "no $deb for the $architecture program; cpack made: $(ls "$scratch/package")"
-named=$(dpkg-deb -f "$deb" Architecture)
-[ "$named" = "$architecture" ] || fail "the $architecture program's package says Architecture: $named"
+set -- "$scratch"/package/*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || fail "cpack made no one package: $(ls "$scratch/package")"
+deb=$1
+architecture=$(dpkg-deb -f "$deb" Architecture)
+[ "$(basename "$deb")" = "zelpin_1.0_$architecture.deb" ] ||
+    fail "the $architecture package is named $(basename "$deb")"
 
 for field in Package Version Architecture Maintainer Section Priority Description; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"
@@ -67,6 +76,7 @@ else
 fi
 
 dpkg-deb -x "$deb" "$scratch/root"
+expect_program_for "$scratch/root/usr/bin/zelpin" "$architecture"
 expect_files "$scratch/root" usr/bin/zelpin usr/share/man/man1/zelpin.1.gz \
     usr/share/doc/zelpin/README.md usr/share/doc/zelpin/copyright usr/share/doc/zelpin/changelog.gz \
     usr/share/lintian/overrides/zelpin usr/share/vim/vimfiles/compiler/zelpin.vim \
