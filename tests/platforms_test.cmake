@@ -10,8 +10,8 @@
 #     exactly those steps; every linux-cross preset has its file;
 #   - CONTRIBUTING.md's table of Linux presets names every platform but amd64,
 #     and its list of what cannot be tested here names none of them;
-#   - README.md's "## Platforms", where there is one, names every platform,
-#     and no other Debian architecture but those that cannot be tested here.
+#   - README.md's "## Platforms" names every platform, and no other Debian
+#     architecture but those that cannot be tested here.
 #
 #   cmake -DSOURCE_DIR=DIR -P platforms_test.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -168,7 +168,9 @@ foreach(line IN LISTS untested_lines)
 endforeach()
 
 section(readme_platforms ${SOURCE_DIR}/README.md Platforms)
-if(DEFINED readme_platforms)
+if(NOT DEFINED readme_platforms)
+    complain("README.md has no section \"## Platforms\"")
+else()
     execute_process(COMMAND dpkg-architecture -L OUTPUT_VARIABLE known RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         complain("dpkg-architecture -L, which names every Debian architecture, failed: install Debian's dpkg-dev")
@@ -192,8 +194,6 @@ if(DEFINED readme_platforms)
             complain("README.md's Platforms section names `${name}`, which is no platform of cmake/linux/, nor one that CONTRIBUTING.md says cannot be tested here")
         endif()
     endforeach()
-else()
-    message(STATUS "README.md has no \"## Platforms\" section yet, so it is not checked")
 endif()
 
 if(failures)
