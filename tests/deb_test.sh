@@ -89,9 +89,11 @@ expect_tag_file ${launcher:+"$launcher"} "$scratch/root/usr/bin/zelpin"
 require_tool lintian lintian
 # lintian refuses to run as root unless told that it may. Every finding but
 # an overridden one (O:) fails: error, warning, information, pedantic and
-# experimental.
+# experimental, but the one that lintian gives an architecture it does not
+# know (tests/lintian_findings.sh).
+. "$(dirname "$0")/lintian_findings.sh"
 report=$(lintian --allow-root --pedantic --display-info --display-experimental --show-overrides "$deb" 2>&1) || true
-complaints=$(printf '%s\n' "$report" | grep -E '^[EWIPX]: ' || true)
+complaints=$(failing_findings "$lintian_architectures" "$architecture" "$report")
 [ -z "$complaints" ] || fail "lintian:
 $report"
 echo "the Debian package is right"
