@@ -13,6 +13,11 @@
 summary="$1/tools/platform-summary"
 logs="$scratch/logs"
 mkdir "$logs"
+# A cross workflow: the first of the presets that has its platform's file.
+cross=$(cd "$1" && for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(.*\)".*/\1/p'); do
+    if [ -f "cmake/linux/$preset.cmake" ]; then echo "$preset" && break; fi
+done)
+[ -n "$cross" ] || fail "no workflow preset has a file in cmake/linux/"
 
 cat >"$logs/test.log" <<'LOG'
   1/6 Test   #1: system_libc:Cases/TagFileTest.Run/NoArguments ......................   Passed    0.01 sec
@@ -28,7 +33,7 @@ LOG
 cat >"$logs/test.last-test.log" <<'LOG'
 bin/zelpin is 37968 bytes stripped, at most 53248
 LOG
-cat >"$logs/armhf.log" <<'LOG'
+cat >"$logs/$cross.log" <<'LOG'
 2: bin/zelpin is 25520 bytes stripped, at most 53248
  1/4 Test  #2: shipped_size .............................................................   Passed    0.04 sec
  2/4 Test  #3: layers:StreamCalls.UnbufferedWritesAtTheEndOfEveryCall ...................   Passed    0.06 sec
@@ -53,10 +58,10 @@ LOG
 echo 'real 300.00' >"$logs/reproducible_release_test.log"
 
 "$summary" "$logs" >"$scratch/summary" || fail "platform-summary failed: $(cat "$scratch/summary")"
-cat >"$scratch/expected" <<'SUMMARY'
+cat >"$scratch/expected" <<SUMMARY
 == platforms: tests passed and skipped, the shipped program stripped, each workflow's time
 test: 4 passed, 2 skipped; system_libc 1 passed, 1 skipped; musl 1 passed, 1 skipped; layers 1 passed, 0 skipped; shipped program 37968 bytes (bin/zelpin); 62 s
-armhf: 3 passed, 1 skipped, 1 FAILED; layers 1 passed, 0 skipped; system_libc 49 passed, 3 skipped, 1 FAILED; musl 50 passed, 3 skipped; shipped program 25520 bytes (bin/zelpin); 24 s
+$cross: 3 passed, 1 skipped, 1 FAILED; layers 1 passed, 0 skipped; system_libc 49 passed, 3 skipped, 1 FAILED; musl 50 passed, 3 skipped; shipped program 25520 bytes (bin/zelpin); 24 s
 dos: 1 passed, 0 skipped; table 1 passed, 16 skipped; shipped program not shipped; time not logged
 SUMMARY
 diff "$scratch/expected" "$scratch/summary" >&2 || fail "platform-summary's lines differ from the expected above"
