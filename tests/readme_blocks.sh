@@ -63,8 +63,8 @@ chunk_role() {
     'mkdir -p ~/.vim/'*' ~/.local/'*) echo vim-home ;;
     "(require 'zelpin)") echo emacs-deb ;;
     "(add-to-list 'load-path \"/usr/local/"*"(add-to-list 'load-path \"~/.local/"*"(require 'zelpin)") echo emacs-prefix ;;
-    'grep -Hn '*) echo recipe-grep ;;
-    'g++ '*) echo recipe-compiler ;;
+    'rm -f HERE.TAG; LC_ALL=C grep -Hn '*) echo recipe-grep ;;
+    'rm -f HERE.TAG; g++ '*) echo recipe-compiler ;;
     'todo: '*) echo recipe-make ;;
     '@echo off'*) echo windows-batch ;;
     '@ECHO OFF'*) echo dos-batch ;;

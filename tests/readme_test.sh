@@ -189,22 +189,73 @@ usage_and_recipes() {
     expect_landed "the example's Vim" "$folder/LETTER.TXT" 42
 
     # The first TODO is on line 3 of the first file that the glob names.
+    # Once there is none, the run after it leaves no tag file.
     folder=$(fresh_folder grep)
     printf 'int a;\nint b;\n/* TODO: c */\n' >"$folder/a file.c"
     printf '/* TODO: d */\n' >"$folder/b.c"
     run_chunk recipe-grep "$folder"
     expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
+    printf 'int c;\n' >"$folder/a file.c"
+    printf 'int d;\n' >"$folder/b.c"
+    finds_nothing recipe-grep "$folder" 'no TODO found'
+    # A Shift JIS source, 表示.c, under a UTF-8 locale, where grep would take
+    # its text for binary data, beside an ASCII one that holds no TODO.
+    locale -a | grep -qix 'ja_JP.utf-\{0,1\}8' || fail "no locale ja_JP.UTF-8; tools/install-dependencies test makes it"
+    folder=$(fresh_folder grep-shift-jis)
+    printf 'int a;\n/* TODO: \225\134\216\246 */\n' >"$folder/$(printf '\225\134\216\246.c')"
+    printf 'int b;\n' >"$folder/b.c"
+    (LC_ALL=ja_JP.UTF-8 && export LC_ALL && run_chunk recipe-grep "$folder")
+    expect_bytes "$folder/HERE.TAG" '\225\134\216\246.c 2:\r\n'
+    # The README's word on a colon in a name: it is cut there.
+    folder=$(fresh_folder grep-colon)
+    printf 'int a;\n/* TODO */\n' >"$folder/x:3.c"
+    run_chunk recipe-grep "$folder"
+    expect_bytes "$folder/HERE.TAG" 'x 3.c:\r\n'
+
     folder=$(fresh_folder make)
     printf 'int a;\nint b;\n/* TODO: c */\n' >"$folder/a file.c"
     chunk recipe-make >"$folder/Makefile"
     (cd "$folder" && make todo) >/dev/null 2>"$scratch/err" || fail "make todo failed: $(cat "$scratch/err")"
     echo recipe-make >>"$scratch/ran"
     expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
+    # make's own line, Error 1, follows the recipe's.
+    printf 'int c;\n' >"$folder/a file.c"
+    status=0
+    (cd "$folder" && make todo) >/dev/null 2>"$scratch/err" || status=$?
+    [ $status != 0 ] || fail "make todo that finds nothing exited with status 0"
+    [ "$(head -n 1 "$scratch/err")" = 'no TODO found' ] || fail "make todo that finds nothing said: $(cat "$scratch/err")"
+    [ ! -e "$folder/HERE.TAG" ] || fail "make todo that finds nothing left HERE.TAG: $(cat "$folder/HERE.TAG")"
+
     # g++ says in which function, then gives its first error, on line 4.
     folder=$(fresh_folder compiler)
     printf '#include <cstdio>\nint f(int);\nint main()\n{ return f(undeclared); }\nint g() { return nor_this; }\n' >"$folder/my prog.cpp"
     run_chunk recipe-compiler "$folder"
     expect_bytes "$folder/HERE.TAG" 'my prog.cpp 4:\r\n'
+    # A missing header is GCC's one fatal error, on line 2.
+    printf 'int f(int);\n#include "missing.h"\n' >"$folder/my prog.cpp"
+    run_chunk recipe-compiler "$folder"
+    expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
+    printf 'int f(int x) { return x; }\n' >"$folder/my prog.cpp"
+    finds_nothing recipe-compiler "$folder" 'no error found'
+    # A colon in a name, as for grep.
+    folder=$(fresh_folder compiler-colon)
+    printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$folder/x:3.cpp"
+    { cat "$scratch/prelude" && chunk recipe-compiler | sed "s/'my prog.cpp'/'x:3.cpp'/"; } >"$scratch/run.sh"
+    (cd "$folder" && sh -e "$scratch/run.sh") >/dev/null 2>&1 || fail "the compiler recipe on x:3.cpp failed with status $?"
+    expect_bytes "$folder/HERE.TAG" 'x 3.cpp:\r\n'
+}
+
+# finds_nothing ROLE FOLDER MESSAGE: the README's recipe ROLE, run in FOLDER
+# where it finds nothing, fails, says MESSAGE and nothing else on standard
+# error, and leaves no tag file, though an earlier run had written one.
+finds_nothing() {
+    [ -e "$2/HERE.TAG" ] || fail "no HERE.TAG in $2 before the run that finds nothing"
+    { cat "$scratch/prelude" && chunk "$1"; } >"$scratch/run.sh"
+    status=0
+    (cd "$2" && sh -e "$scratch/run.sh") >"$scratch/out" 2>"$scratch/err" || status=$?
+    [ $status != 0 ] || fail "the README's $1 command, finding nothing, exited with status 0"
+    [ "$(cat "$scratch/err")" = "$3" ] || fail "the README's $1 command, finding nothing, said: $(cat "$scratch/err")"
+    [ ! -e "$2/HERE.TAG" ] || fail "the README's $1 command, finding nothing, left HERE.TAG: $(cat "$2/HERE.TAG")"
 }
 
 # For oneself, below ~/.local: the tarball, then the source.
