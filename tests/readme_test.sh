@@ -177,7 +177,7 @@ listing() {
 
 # settings VIM EMACS FOLDER [USER_FILE...]: a fresh home with the user's own
 # files USER_FILE, paths below it, its Emacs init file EMACS and the README's
-# Vim setting VIM (or none); what is below the home and FOLDER before the Vim
+# Vim setting VIM (or none); what is below FOLDER and ~/.vim before the Vim
 # setting and the install is listed in $scratch/before.
 settings() {
     rm -rf "$HOME" && mkdir "$HOME"
