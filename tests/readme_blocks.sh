@@ -50,7 +50,10 @@ chunk_role() {
     'cd ~/.local && rm -f '*) echo tarball-remove-home ;;
     *'cmake --install build/release --prefix /usr/local'*) echo source-install-usr-local ;;
     *'cmake --install build/release --prefix ~/.local'*) echo source-install-home ;;
-    *'xargs rm -f < build/release/install_manifest.txt') echo source-remove ;;
+    'sudo xargs rm -f < build/release/install_manifest.txt && '*) echo source-remove-usr-local ;;
+    'xargs rm -f < build/release/install_manifest.txt && '*) echo source-remove-home ;;
+    'export PATH="$HOME/.local/bin:$PATH"') echo path-home ;;
+    'rm ~/.vim/compiler/zelpin.vim && '*) echo vim-remove ;;
     'C:\> cd %USERPROFILE%'*) echo windows-install ;;
     'C:\> rmdir /s /q '*) echo windows-remove ;;
     'SET PATH=%PATH%;'*) echo dos-path ;;
@@ -63,8 +66,8 @@ chunk_role() {
     'mkdir -p ~/.vim/'*' ~/.local/'*) echo vim-home ;;
     "(require 'zelpin)") echo emacs-deb ;;
     "(add-to-list 'load-path \"/usr/local/"*"(add-to-list 'load-path \"~/.local/"*"(require 'zelpin)") echo emacs-prefix ;;
-    'grep -Hn '*) echo recipe-grep ;;
-    'g++ '*) echo recipe-compiler ;;
+    'rm -f HERE.TAG; LC_ALL=C grep -Hn '*) echo recipe-grep ;;
+    'rm -f HERE.TAG; g++ '*) echo recipe-compiler ;;
     'todo: '*) echo recipe-make ;;
     '@echo off'*) echo windows-batch ;;
     '@ECHO OFF'*) echo dos-batch ;;
@@ -107,7 +110,8 @@ expect_bytes() {
 # checkout themselves, .ci/run being just those two: no test runs them again.
 setup_roles='setup-build setup-test'
 linux_roles='example deb-install deb-remove tarball-install-usr-local tarball-install-home
-    tarball-remove-usr-local tarball-remove-home source-install-usr-local source-install-home source-remove
+    tarball-remove-usr-local tarball-remove-home source-install-usr-local source-install-home
+    source-remove-usr-local source-remove-home path-home vim-remove
     usage-examples usage-text vim-jump nvim-jump vim-usr-local vim-home
     emacs-deb emacs-prefix recipe-grep recipe-compiler recipe-make'
 windows_roles='windows-install windows-remove windows-batch windows-batch-run'

@@ -24,7 +24,7 @@ fi
 readme="$(cd "$(dirname "$0")/.." && pwd)/README.md"
 . "$(dirname "$0")/readme_blocks.sh"
 build=$(cd "$1" && pwd)
-for tool in vim:vim nvim:neovim emacs:emacs-nox g++:g++ make:make man:man-db sudo:sudo; do
+for tool in vim:vim vim.tiny:vim-tiny nvim:neovim emacs:emacs-nox g++:g++ make:make man:man-db sudo:sudo; do
     require_tool "${tool%%:*}" "${tool#*:}"
 done
 
@@ -119,18 +119,28 @@ checkout=$(fresh_folder checkout)
 mkdir "$checkout/build" && ln -s "$build" "$checkout/build/release"
 
 # installed WHERE PROGRAM MANUAL: the install WHERE put the program on PATH
-# as PROGRAM, and man finds its manual page as MANUAL.
+# as PROGRAM, and man finds its manual page as MANUAL. Of the files that it
+# put below PROGRAM's prefix, the program alone may be run: its mode is 0755,
+# every other's 0644.
 installed() {
     [ "$(sh -c 'command -v zelpin')" = "$2" ] || fail "after $1, zelpin is $(sh -c 'command -v zelpin' || echo missing), not $2"
     # Debian's /usr/local/man is a link to /usr/local/share/man.
     [ "$(readlink -f "$(man -w zelpin 2>&1)")" = "$(readlink -f "$3")" ] || fail "after $1, man finds $(man -w zelpin 2>&1), not $3"
+    modes=$(find "${2%/bin/zelpin}" -path '*zelpin*' -type f ! -path "$2" ! -perm 0644 -printf '%m %p\n')
+    [ -z "$modes" ] && [ "$(stat -c %a "$2")" = 755 ] ||
+        fail "after $1, the program's mode is $(stat -c %a "$2"), and these files' modes are not 644: $modes"
 }
 
-# removed WHERE FOLDER: nothing of zelpin's is left below FOLDER, and none on PATH.
+# removed WHERE FOLDER: nothing of zelpin's is left below FOLDER, and none on
+# PATH; below FOLDER and ~/.vim, where Vim's link was, every file and folder
+# is as it was before the install, and no other.
 removed() {
     ! sh -c 'command -v zelpin' >/dev/null || fail "after $1 was removed, zelpin is still $(sh -c 'command -v zelpin')"
-    left=$(find "$2" -name '*zelpin*' ! -type d)
+    left=$([ ! -e "$2" ] || find "$2" -name '*zelpin*' ! -type d)
     [ -z "$left" ] || fail "after $1 was removed, these are left: $left"
+    listing "$2" >"$scratch/after"
+    diff "$scratch/before" "$scratch/after" >"$scratch/changes" ||
+        fail "after $1 was removed, $2 and ~/.vim are not as they were before: $(cat "$scratch/changes")"
 }
 
 # jumps WHERE: the editors, set as the README says for WHERE, land on the tag.
@@ -157,13 +167,36 @@ jumps() {
     expect_landed "Emacs after $1" "$case/MY LETTER.TXT" 42
 }
 
-# settings VIM EMACS: a fresh home with the README's Vim setting VIM (or none)
-# and its Emacs init file EMACS.
+# listing FOLDER: the paths below FOLDER and ~/.vim, where they are, a line
+# each, sorted.
+listing() {
+    for top in "$1" "$HOME/.vim"; do
+        [ ! -e "$top" ] || find "$top"
+    done | LC_ALL=C sort
+}
+
+# settings VIM EMACS FOLDER [USER_FILE...]: a fresh home with the user's own
+# files USER_FILE, paths below it, its Emacs init file EMACS and the README's
+# Vim setting VIM (or none); what is below FOLDER and ~/.vim before the Vim
+# setting and the install is listed in $scratch/before.
 settings() {
     rm -rf "$HOME" && mkdir "$HOME"
-    [ -z "$1" ] || run_chunk "$1" "$HOME"
     chunk "$2" >"$HOME/.emacs"
     echo "$2" >>"$scratch/ran"
+    vim=$1 folder=$3
+    shift 3
+    for file in "$@"; do
+        mkdir -p "$(dirname "$HOME/$file")" && echo "the user's own" >"$HOME/$file"
+    done
+    listing "$folder" >"$scratch/before"
+    [ -z "$vim" ] || run_chunk "$vim" "$HOME"
+}
+
+# path_now: the README's PATH for the running shell, after an install to
+# ~/.local, in this shell's PATH, which lacks ~/.local/bin until then.
+path_now() {
+    PATH=$(chunk path-home | cat - "$scratch/print-path" | sh -e) || fail "the README's path-home command failed"
+    echo path-home >>"$scratch/ran"
 }
 
 # The usage's examples and the recipes, with the zelpin of an install on PATH.
@@ -189,42 +222,110 @@ usage_and_recipes() {
     expect_landed "the example's Vim" "$folder/LETTER.TXT" 42
 
     # The first TODO is on line 3 of the first file that the glob names.
+    # Once there is none, the run after it leaves no tag file.
     folder=$(fresh_folder grep)
     printf 'int a;\nint b;\n/* TODO: c */\n' >"$folder/a file.c"
     printf '/* TODO: d */\n' >"$folder/b.c"
     run_chunk recipe-grep "$folder"
     expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
+    printf 'int c;\n' >"$folder/a file.c"
+    printf 'int d;\n' >"$folder/b.c"
+    finds_nothing recipe-grep "$folder" 'no TODO found'
+    # A Shift JIS source, 表示.c, under a UTF-8 locale, where grep would take
+    # its text for binary data, beside an ASCII one that holds no TODO.
+    locale -a | grep -qix 'ja_JP.utf-\{0,1\}8' || fail "no locale ja_JP.UTF-8; tools/install-dependencies test makes it"
+    folder=$(fresh_folder grep-shift-jis)
+    printf 'int a;\n/* TODO: \225\134\216\246 */\n' >"$folder/$(printf '\225\134\216\246.c')"
+    printf 'int b;\n' >"$folder/b.c"
+    (LC_ALL=ja_JP.UTF-8 && export LC_ALL && run_chunk recipe-grep "$folder")
+    expect_bytes "$folder/HERE.TAG" '\225\134\216\246.c 2:\r\n'
+    # The README's word on a colon in a name: it is cut there.
+    folder=$(fresh_folder grep-colon)
+    printf 'int a;\n/* TODO */\n' >"$folder/x:3.c"
+    run_chunk recipe-grep "$folder"
+    expect_bytes "$folder/HERE.TAG" 'x 3.c:\r\n'
+
     folder=$(fresh_folder make)
     printf 'int a;\nint b;\n/* TODO: c */\n' >"$folder/a file.c"
     chunk recipe-make >"$folder/Makefile"
     (cd "$folder" && make todo) >/dev/null 2>"$scratch/err" || fail "make todo failed: $(cat "$scratch/err")"
     echo recipe-make >>"$scratch/ran"
     expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
+    # make's own line, Error 1, follows the recipe's.
+    printf 'int c;\n' >"$folder/a file.c"
+    status=0
+    (cd "$folder" && make todo) >/dev/null 2>"$scratch/err" || status=$?
+    [ $status != 0 ] || fail "make todo that finds nothing exited with status 0"
+    [ "$(head -n 1 "$scratch/err")" = 'no TODO found' ] || fail "make todo that finds nothing said: $(cat "$scratch/err")"
+    [ ! -e "$folder/HERE.TAG" ] || fail "make todo that finds nothing left HERE.TAG: $(cat "$folder/HERE.TAG")"
+
     # g++ says in which function, then gives its first error, on line 4.
     folder=$(fresh_folder compiler)
     printf '#include <cstdio>\nint f(int);\nint main()\n{ return f(undeclared); }\nint g() { return nor_this; }\n' >"$folder/my prog.cpp"
     run_chunk recipe-compiler "$folder"
     expect_bytes "$folder/HERE.TAG" 'my prog.cpp 4:\r\n'
+    # A missing header is GCC's one fatal error, on line 2.
+    printf 'int f(int);\n#include "missing.h"\n' >"$folder/my prog.cpp"
+    run_chunk recipe-compiler "$folder"
+    expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
+    printf 'int f(int x) { return x; }\n' >"$folder/my prog.cpp"
+    finds_nothing recipe-compiler "$folder" 'no error found'
+    # A colon in a name, as for grep.
+    folder=$(fresh_folder compiler-colon)
+    printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$folder/x:3.cpp"
+    { cat "$scratch/prelude" && chunk recipe-compiler | sed "s/'my prog.cpp'/'x:3.cpp'/"; } >"$scratch/run.sh"
+    (cd "$folder" && sh -e "$scratch/run.sh") >/dev/null 2>&1 || fail "the compiler recipe on x:3.cpp failed with status $?"
+    expect_bytes "$folder/HERE.TAG" 'x 3.cpp:\r\n'
 }
 
-# For oneself, below ~/.local: the tarball, then the source.
-settings vim-home emacs-prefix
+# finds_nothing ROLE FOLDER MESSAGE: the README's recipe ROLE, run in FOLDER
+# where it finds nothing, fails, says MESSAGE and nothing else on standard
+# error, and leaves no tag file, though an earlier run had written one.
+finds_nothing() {
+    [ -e "$2/HERE.TAG" ] || fail "no HERE.TAG in $2 before the run that finds nothing"
+    { cat "$scratch/prelude" && chunk "$1"; } >"$scratch/run.sh"
+    status=0
+    (cd "$2" && sh -e "$scratch/run.sh") >"$scratch/out" 2>"$scratch/err" || status=$?
+    [ $status != 0 ] || fail "the README's $1 command, finding nothing, exited with status 0"
+    [ "$(cat "$scratch/err")" = "$3" ] || fail "the README's $1 command, finding nothing, said: $(cat "$scratch/err")"
+    [ ! -e "$2/HERE.TAG" ] || fail "the README's $1 command, finding nothing, left HERE.TAG: $(cat "$2/HERE.TAG")"
+}
+
+# For oneself, below ~/.local: the tarball, into a home with nothing there,
+# then the source, into one where the user's own files are in folders that
+# the install uses, which stay with them. Until the README's export, the
+# shell's PATH does not have ~/.local/bin.
+printf 'printf %%s "$PATH"\n' >"$scratch/print-path"
+path_before_install=$PATH
+settings vim-home emacs-prefix "$HOME/.local"
+PATH=$(echo "$PATH" | sed "s|$HOME/.local/bin:||")
 run_chunk tarball-install-home "$downloads"
+path_now
 installed "the tarball to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1"
 jumps "the tarball to ~/.local"
+# The README's word on vim-tiny's vi: it has no -q, and says so.
+status=0
+(cd "$case" && chunk vim-jump | sed 's/^vim /vim.tiny /' | sh) </dev/null >"$scratch/out" 2>&1 || status=$?
+[ $status = 1 ] && grep -q 'Unknown option argument: "-q"' "$scratch/out" ||
+    fail "vim.tiny with the README's -q exited with status $status: $(cat "$scratch/out")"
 usage_and_recipes
 run_chunk tarball-remove-home "$downloads"
+run_chunk vim-remove "$HOME"
 removed "the tarball to ~/.local" "$HOME/.local"
 
-settings vim-home emacs-prefix
+settings vim-home emacs-prefix "$HOME/.local" .local/bin/my-tool .local/share/man/man1/my-tool.1 .vim/compiler/my.vim
+PATH=$(echo "$path_before_install" | sed "s|$HOME/.local/bin:||")
 run_chunk source-install-home "$checkout"
+path_now
 installed "the source to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1.gz"
 jumps "the source to ~/.local"
-run_chunk source-remove "$checkout"
+run_chunk source-remove-home "$checkout"
+run_chunk vim-remove "$HOME"
 removed "the source to ~/.local" "$HOME/.local"
+PATH=$path_before_install
 
 if [ -n "$system" ]; then
-    settings '' emacs-deb
+    settings '' emacs-deb /usr
     run_chunk deb-install "$downloads"
     installed "the .deb" /usr/bin/zelpin /usr/share/man/man1/zelpin.1.gz
     jumps "the .deb"
@@ -233,25 +334,30 @@ if [ -n "$system" ]; then
     removed "the .deb" /usr
     ! dpkg-query -W -f='${Status}\n' zelpin 2>/dev/null | grep -q 'ok installed' || fail "the .deb is still installed"
 
-    settings vim-usr-local emacs-prefix
+    # Vim's link to ~/.local's plugin is still there, from an install there:
+    # the README's link to /usr/local's replaces it.
+    settings vim-home emacs-prefix /usr/local
+    run_chunk vim-usr-local "$HOME"
     run_chunk tarball-install-usr-local "$downloads"
     installed "the tarball to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1
     jumps "the tarball to /usr/local"
     run_chunk tarball-remove-usr-local "$downloads"
+    run_chunk vim-remove "$HOME"
     removed "the tarball to /usr/local" /usr/local
 
-    settings vim-usr-local emacs-prefix
+    settings vim-usr-local emacs-prefix /usr/local
     run_chunk source-install-usr-local "$checkout"
     installed "the source to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1.gz
     jumps "the source to /usr/local"
-    run_chunk source-remove "$checkout"
+    run_chunk source-remove-usr-local "$checkout"
+    run_chunk vim-remove "$HOME"
     removed "the source to /usr/local" /usr/local
 fi
 
 # Every Linux command ran, but those that need the system where it was not
 # to be had.
 system_roles='deb-install deb-remove emacs-deb tarball-install-usr-local tarball-remove-usr-local
-    vim-usr-local source-install-usr-local'
+    vim-usr-local source-install-usr-local source-remove-usr-local'
 for role in $linux_roles; do
     grep -qx -- "$role" "$scratch/ran" && continue
     case " $(echo $system_roles) " in

@@ -37,7 +37,7 @@ vim)
     ;;
 nvim) export XDG_DATA_DIRS="$prefix/share" ;;
 esac
-efm='set errorformat=%f\ %l:%.%#'
+efm='set errorformat=%f\ %l:%\\r%\\='
 # Where the editor has landed, once it has started: the -c commands run
 # before the cursor is put on its line.
 report='autocmd VimEnter * call writefile([expand("%"), line("."), getline("."), "[" . getqflist()[0].text . "]"], "landed") | qa!'
@@ -60,7 +60,35 @@ while read -r line name; do
     lands ":compiler zelpin, :cfile" -c 'compiler zelpin' -c 'cfile HERE.TAG'
     lands "--cmd '$efm' -q" --cmd "$efm" -q HERE.TAG
     lands ":$efm, :cfile" -c "$efm" -c 'cfile HERE.TAG'
+    # The line number is the last field whether the line ends in CR LF, LF
+    # or nothing.
+    for line_end in '\n' ''; do
+        printf "%s %s:$line_end" "$name" "$line" >HERE.TAG
+        lands "--cmd 'compiler zelpin' -q, line end '$line_end'" --cmd 'compiler zelpin' -q HERE.TAG
+    done
 done <<EOF
 $(editor_cases)
 EOF
+
+# What the manual's CAVEATS say the editor does with a tag's file name: it
+# expands an environment variable in it, and keeps only the first 1023 bytes
+# of a longer one: here a name of 1099 bytes, a path of folders, since a
+# file system takes 255 bytes at most in each part.
+# quickfix_name TAG: the file name of the quickfix entry that the editor,
+# given TAG, makes, as a full name.
+quickfix_name() {
+    rm -f landed
+    "$editor" -Nu NONE -i NONE -n -es --cmd 'compiler zelpin' -q "$1" \
+        -c "call writefile([fnamemodify(bufname(getqflist()[0].bufnr), ':p')], 'landed') | qa!" </dev/null ||
+        fail "$editor -q $1 exited with status $?"
+    cat landed
+}
+cd "$(mktemp -d "$scratch/case-XXXXXX")"
+"$prefix/bin/zelpin" '$HOME.txt' 7 HERE.TAG
+[ "$(quickfix_name HERE.TAG)" = "$HOME.txt" ] || fail "$editor reads \$HOME.txt as $(cat landed), not $HOME.txt"
+part=$(printf '%099d' 0)
+long="$part/$part/$part/$part/$part/$part/$part/$part/$part/$part/$part"
+"$prefix/bin/zelpin" "$long" 7 HERE.TAG
+[ "$(quickfix_name HERE.TAG)" = "$PWD/$(printf '%.1023s' "$long")" ] ||
+    fail "$editor reads a name of ${#long} bytes as $(cat landed), not its first 1023 bytes"
 echo "$editor lands on every tag"

@@ -3,9 +3,11 @@
 " Maintainer:	zelpin developers <zelpin@example.org>
 " License:	MIT
 "
-" A tag line is "FILENAME LINE_NUMBER:" and CR LF. The file name may hold
-" blanks, since the line number is the last field; %.%# takes the CR, so the
-" entry's message is empty.
+" A tag line is "FILENAME LINE_NUMBER:" and CR LF. The line number is the
+" last field: the pattern is anchored at the line's end, where only the CR,
+" or nothing, may follow the colon, so %f takes everything before the last
+" blank, blanks, colons and digits included ("x 3:y.txt 7:" is line 7 of
+" "x 3:y.txt"), and the entry's message is empty.
 
 if exists("current_compiler")
   finish
@@ -17,4 +19,4 @@ if exists(":CompilerSet") != 2
   command -nargs=* CompilerSet setlocal <args>
 endif
 
-CompilerSet errorformat=%f\ %l:%.%#
+CompilerSet errorformat=%f\ %l:%\\r%\\=
