@@ -299,8 +299,8 @@ std::vector<Case> cases()
         {"LoneLowSurrogateFilename", {lone_low_surrogate + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
          Needs::utf16_units},
 
-        // With a console, standard error comes in its code page, here UTF-8,
-        // and the line still in the ANSI code page.
+        // With a console, standard error on a pipe comes in the console's
+        // code page, here UTF-8, and the line still in the ANSI code page.
         {"ConsoleShowsOpenError", {"A.TXT", "7", "nodir/\u00e9" + nihon + ".TAG"}, {}, 10,
          open_error("nodir/\u00e9" + nihon + ".TAG"), {}, Needs::console},
         in_code_page(65001, {0, "", {{"T", "\u00e9.TXT 7:\r\n"}}},

@@ -81,8 +81,8 @@ HANDLE console_of(std::FILE *stream)
 // A console is handed the text in UTF-16, so that it shows every character as
 // the caller gave it, whatever its code page. The C runtime's text stream
 // would widen each byte of the text to the character of that value, as if it
-// were Latin-1: a double-byte character of code page 932 would show as a
-// blank and a Latin-1 letter, and UTF-8 as several Latin-1 letters.
+// were Latin-1: a double-byte character of code page 932 would show as its
+// trail byte's Latin-1 letter alone, and one of UTF-8 as several letters.
 int write_to_console(HANDLE console, const char *format, std::va_list arguments)
 {
     const int units =
