@@ -43,6 +43,9 @@ const std::string fullwidth_reverse_solidus = "\uff3c"; // ＼, which best fit m
 const std::string fullwidth_look_alikes = fullwidth_reverse_solidus + fullwidth_seven;
 const std::string shift_jis_fullwidth_look_alikes = "\x81\x5f" + shift_jis_fullwidth_seven;
 const std::string replacement_character = "\ufffd";
+// Ä\é\ｱ.TAG: code page 932 lacks the first two, which it would best-fit as A
+// and e, and 1252 the halfwidth katakana, 0xB1 in 932.
+const std::string latin_and_halfwidth = "\u00c4\\\u00e9\\\uff71.TAG";
 // WTF-8, which carries a lone surrogate as UTF-8 would carry its code point.
 const std::string lone_high_surrogate = "\xed\xa0\x80"; // U+D800
 const std::string lone_low_surrogate = "\xed\xb0\x80";  // U+DC00
@@ -107,6 +110,30 @@ std::vector<Case> boundary_character_cases()
         cases.push_back(filename);
     }
     return cases;
+}
+
+// In a console of each code page, as in a command prompt, the message shows
+// the name as it was typed, 存在しない\タグ.TAG in a folder that does not
+// exist. Written in the console's code page through the C runtime, which
+// widens each byte to the character of that value, it would show each lead
+// byte as nothing and each trail byte as a Latin-1 letter; in 1252, which
+// lacks the name, as '?'. The euro sign is 0x80 in code page 1252: widened,
+// U+0080, which shows nothing.
+std::vector<Case> console_screen_cases()
+{
+    const std::string japanese = "\u5b58\u5728\u3057\u306a\u3044\\\u30bf\u30b0.TAG";
+    const std::string euro = "\u20ac\\\u00c4\u00e9.TAG";
+    const auto shows = [](int code_page, const std::string &name, const std::string &tagname) {
+        return in_console(code_page, {"ConsoleScreen" + std::to_string(code_page) + "Shows" + name,
+                                      {"A.TXT", "7", tagname},
+                                      {},
+                                      10,
+                                      open_error(tagname),
+                                      {},
+                                      Needs::console_screen});
+    };
+    return {shows(932, "JapaneseName", japanese), shows(1252, "JapaneseName", japanese),
+            shows(65001, "JapaneseName", japanese), shows(1252, "EuroSign", euro)};
 }
 
 } // namespace
@@ -272,8 +299,8 @@ std::vector<Case> cases()
         {"LoneLowSurrogateFilename", {lone_low_surrogate + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
          Needs::utf16_units},
 
-        // With a console, standard error comes in its code page, here UTF-8,
-        // and the line still in the ANSI code page.
+        // With a console, standard error on a pipe comes in the console's
+        // code page, here UTF-8, and the line still in the ANSI code page.
         {"ConsoleShowsOpenError", {"A.TXT", "7", "nodir/\u00e9" + nihon + ".TAG"}, {}, 10,
          open_error("nodir/\u00e9" + nihon + ".TAG"), {}, Needs::console},
         in_code_page(65001, {0, "", {{"T", "\u00e9.TXT 7:\r\n"}}},
@@ -290,16 +317,22 @@ std::vector<Case> cases()
                          open_error("nodir/\x82\xbd.TAG"), {}, Needs::console}),
 
         // With no console, standard error shows a character that the ANSI
-        // code page lacks as its look-alike, so that the user reads what the
-        // name looks like where exact conversion would show '?'. Code pages
-        // 932 and 65001 hold both characters.
+        // code page lacks as '?', never as a look-alike, which would name
+        // another file: Ä\é\ｱ as A\e\ｱ. Code pages 932 and 65001 hold the
+        // fullwidth characters, and 65001 every one.
         in_code_page(65001, {10, open_error("nodir/" + fullwidth_look_alikes), {}},
         in_code_page(932, {10, open_error("nodir/" + shift_jis_fullwidth_look_alikes), {}},
-                     {"LookAlikesOnStandardError", {"A.TXT", "7", "nodir/" + fullwidth_look_alikes}, {}, 10,
-                      open_error("nodir/\\7"), {}, Needs::characters})),
+                     {"NoLookAlikesOnStandardError", {"A.TXT", "7", "nodir/" + fullwidth_look_alikes}, {}, 10,
+                      open_error("nodir/??"), {}, Needs::characters})),
+        in_code_page(65001, {10, open_error(latin_and_halfwidth), {}},
+        in_code_page(1252, {10, open_error("\xc4\\\xe9\\?.TAG"), {}},
+                     {"QuestionMarkForWhatTheCodePageLacks", {"A.TXT", "7", latin_and_halfwidth}, {}, 10,
+                      open_error("?\\?\\\xb1.TAG"), {}, Needs::characters})),
     };
     const std::vector<Case> boundaries = boundary_character_cases();
     table.insert(table.end(), boundaries.begin(), boundaries.end());
+    const std::vector<Case> screens = console_screen_cases();
+    table.insert(table.end(), screens.begin(), screens.end());
     return table;
 }
 // clang-format on

@@ -49,6 +49,8 @@ enum class Needs {
                          // Windows caller passes as they are
     console,             // arguments of characters, and the program attached to a console whose output
                          // code page is console_code_page, while its standard handles stay the harness's
+    console_screen,      // the same, with the console for its standard handles, as in a command prompt:
+                         // what the console shows once the program has ended stands for standard error
     command_tail,        // a DOS command tail, as is, for DOS to split
     write_fault,         // a write or a close that DOS makes fail, injected at INT 21h
 };
@@ -56,7 +58,8 @@ enum class Needs {
 // Whether the case's arguments are of a kind that only a Windows program takes.
 inline bool windows_only(Needs needs)
 {
-    return needs == Needs::characters || needs == Needs::utf16_units || needs == Needs::console;
+    return needs == Needs::characters || needs == Needs::utf16_units || needs == Needs::console ||
+           needs == Needs::console_screen;
 }
 
 // How the DOS test driver makes DOS fail the program (tests/dos/driver.cpp):
@@ -86,7 +89,7 @@ struct Case {
     // With Windows' characters: the outcome in the run of each code page
     // where it is another than the one above.
     std::map<int, Expected> in_code_page = {};
-    int console_code_page = 65001; // with Needs::console: UTF-8's, or another
+    int console_code_page = 65001; // with Needs::console or console_screen: UTF-8's, or another
 };
 
 inline std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }

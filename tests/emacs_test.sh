@@ -4,8 +4,11 @@
 # directory and installed by package.el, and the README's entry for those who
 # cannot install it: M-x zelpin-find-tag, M-x compile's next-error and RET in
 # a tag file visited in compilation-mode each land on the tag's file and line,
-# for every tag line of the editors' cases, with a Shift JIS name read as
-# cp932. zelpin-find-tag asks for HERE.TAG by default, and takes a tag line
+# for every tag line of the editors' cases, a Shift JIS name reaching the file
+# of its bytes with no setting; and with zelpin-tag-coding-system set to cp932,
+# tag lines in cp932, as zelpin.exe writes them on Japanese Windows, reach
+# files of UTF-8 names, and the "No file" error names the coding.
+# zelpin-find-tag asks for HERE.TAG by default, and takes a tag line
 # that ends in CR LF, LF or nothing, and a tag file kept in another
 # directory, whose relative name is taken from Emacs's own.
 # The package byte-compiles without a warning, and checkdoc and package-lint
@@ -32,8 +35,10 @@ from_readme="(with-eval-after-load 'compile
                             '(zelpin \"^\\\\(.+\\\\) \\\\([0-9]+\\\\):\\r?\$\" 1 2))
                (add-to-list 'compilation-error-regexp-alist 'zelpin))"
 
-# The ways to jump. Compilation mode reads the tag file as text, so for a
-# Shift JIS name it is read as cp932, as C-x RET c cp932 RET would.
+# The ways to jump. Compilation mode reads the tag file as text, so it is read
+# as the case's tag-coding, as C-x RET c CODING RET would: raw-text for the
+# bytes of a Shift JIS name, since Emacs would take them for Shift JIS text
+# and find a file of UTF-8 name, and cp932 for a tag file from Windows.
 find_tag='(zelpin-find-tag "HERE.TAG")'
 ask='(call-interactively (function zelpin-find-tag))'
 compile='(let ((coding-system-for-read tag-coding))
@@ -61,18 +66,18 @@ lands() {
     printf '%s\n' "${3:-}" |
         emacs --batch -Q --eval "$coding" --eval "$1" --eval "$2" --eval "$report" >/dev/null 2>emacs.log ||
         fail "emacs exited with status $?: $(cat emacs.log)"
-    [ "$(cat landed)" = "$(printf '%s\n%s\n%s' "$name_in_utf8" "$line" "$line")" ] ||
-        fail "$1 $2 with $name_in_utf8 landed on $(cat landed)"
+    [ "$(cat landed)" = "$(printf '%s\n%s\n%s' "$landed_name" "$line" "$line")" ] ||
+        fail "$1 $2 with $landed_name landed on $(cat landed)"
 }
 
 while read -r line name; do
     make_case "$prefix/bin/zelpin" "$line" "$name"
     if printf '%s' "$name" | LC_ALL=C grep -q '[^ -~]'; then
-        coding="(setq file-name-coding-system 'cp932 tag-coding 'cp932)"
+        coding="(setq tag-coding 'raw-text)"
     else
         coding="(setq tag-coding nil)"
     fi
-    name_in_utf8=$(printf '%s' "$name" | iconv -f CP932 -t UTF-8)
+    landed_name=$name
 
     for setup in "$from_site_lisp" "$from_package"; do
         lands "$setup" "$find_tag"
@@ -96,6 +101,50 @@ while read -r line name; do
     lands "$from_site_lisp" "$ask" "$tags/HERE.TAG"
 done <<EOF
 $(editor_cases)
+EOF
+
+# ポート.c and 表示.c, whose cp932 bytes are given (the second byte of 表 is
+# 0x5C, a backslash's), both ways, where the names of files are UTF-8: a tag
+# line of those bytes lands on the file of those bytes with no setting, and
+# on the file of the UTF-8 name with the tag line decoded as cp932. Where the
+# file is missing, the error says how the name was decoded.
+export LC_ALL=C.UTF-8
+line=7
+while read -r utf8 cp932; do
+    cd "$(mktemp -d "$scratch/case-XXXXXX")"
+    landed_name=$(printf "$cp932")
+    seq 100 >"$landed_name"
+    printf '%s 7:\r\n' "$landed_name" >HERE.TAG
+    coding="(setq tag-coding 'raw-text)"
+    for jump in "$find_tag" "$compile" "$visit"; do
+        lands "$from_site_lisp" "$jump"
+    done
+
+    cd "$(mktemp -d "$scratch/case-XXXXXX")"
+    seq 100 >"$utf8"
+    printf "$cp932 7:\r\n" >HERE.TAG
+    landed_name=$utf8
+    coding="(setq zelpin-tag-coding-system 'cp932 tag-coding 'cp932)"
+    for setup in "$from_site_lisp" "$from_package"; do
+        lands "$setup" "$find_tag"
+        lands "$setup" "$ask" ''
+        lands "$setup" "$compile"
+        lands "$setup" "$visit"
+    done
+
+    rm "$utf8"
+    emacs --batch -Q --eval "$coding" --eval "$from_site_lisp" \
+        --eval "(condition-case failure $find_tag
+                  (user-error (let ((coding-system-for-write 'utf-8-unix))
+                                (write-region (cadr failure) nil \"said\"))))" </dev/null >/dev/null 2>emacs.log ||
+        fail "emacs exited with status $?: $(cat emacs.log)"
+    case $(cat said) in
+    "No file $utf8 in "*" (the tag file names it relative to the folder zelpin ran in; its name decoded as cp932)") ;;
+    *) fail "a missing $utf8 said: $(cat said)" ;;
+    esac
+done <<'EOF'
+ポート.c \203\174\201\133\203\147.c
+表示.c \225\134\216\246.c
 EOF
 
 # byte-compile-file writes the compiled file beside the source; here it goes

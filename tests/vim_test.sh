@@ -5,8 +5,9 @@
 # setting, and through the README's errorformat
 # for those who cannot install it: each lands on the tag's file and line, for
 # every tag line of the editors' cases, and the quickfix entry has an empty
-# message, with no CR left in it. Exits 77, a skip, when the editor is not
-# installed.
+# message, with no CR left in it; and, with 'makeencoding' set to cp932, on
+# UTF-8-named files through tag lines in cp932, as zelpin.exe writes them on
+# Japanese Windows. Exits 77, a skip, when the editor is not installed.
 #
 #   vim_test.sh BUILD vim|nvim
 . "$(dirname "$0")/lib.sh"
@@ -91,4 +92,23 @@ long="$part/$part/$part/$part/$part/$part/$part/$part/$part/$part/$part"
 "$prefix/bin/zelpin" "$long" 7 HERE.TAG
 [ "$(quickfix_name HERE.TAG)" = "$PWD/$(printf '%.1023s' "$long")" ] ||
     fail "$editor reads a name of ${#long} bytes as $(cat landed), not its first 1023 bytes"
+
+# A tag file made on Windows in code page 932, read where the names of files
+# are UTF-8, as a Linux user's locale has them: with 'makeencoding' set to
+# cp932, the editor reads the tag line as cp932, and lands on the file of
+# the UTF-8 name. The second byte of 表 in cp932 is 0x5C, a backslash's.
+export LC_ALL=C.UTF-8
+line=7
+while read -r name cp932; do
+    cd "$(mktemp -d "$scratch/case-XXXXXX")"
+    seq 100 >"$name"
+    printf "$cp932 7:\r\n" >HERE.TAG
+    lands "--cmd 'set makeencoding=cp932' --cmd 'compiler zelpin' -q" \
+        --cmd 'set makeencoding=cp932' --cmd 'compiler zelpin' -q HERE.TAG
+    lands ":set makeencoding=cp932, :compiler zelpin, :cfile" \
+        -c 'set makeencoding=cp932' -c 'compiler zelpin' -c 'cfile HERE.TAG'
+done <<'EOF'
+ポート.c \203\174\201\133\203\147.c
+表示.c \225\134\216\246.c
+EOF
 echo "$editor lands on every tag"

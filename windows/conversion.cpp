@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The exact conversion: see conversion.h.
+// The exact conversion and the message's: see conversion.h.
 
 #include "conversion.h"
 
@@ -15,4 +15,15 @@ windows::ExactConversion windows::exact_conversion(unsigned code_page)
     // Any other code page would best-fit a character that it lacks (a
     // fullwidth digit as an ASCII one), or else put its default character.
     return {no_best_fit_chars, true};
+}
+
+windows::MessageConversion windows::message_conversion(unsigned code_page)
+{
+    // UTF-8 lacks no character, and Windows takes neither the flag nor a
+    // default character with it; a lone surrogate becomes U+FFFD.
+    if (code_page == utf8_code_page)
+        return {0, nullptr};
+    // Without the flag, a character that the code page lacks would become a
+    // look-alike where the code page has one (Ä as A, ７ as 7).
+    return {no_best_fit_chars, "?"};
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What the Windows build asks of WideCharToMultiByte for the tag line: every
-// character exactly as it is, in the ANSI code page. Plain code with the code
-// page handed in, which needs no Windows, so that the host can test what Wine
-// cannot show: Windows refuses flags with some code pages that Wine takes.
+// character exactly as it is, in the ANSI code page; and for a message that
+// goes to a file or a pipe: '?' for a character that its code page lacks.
+// Plain code with the code page handed in, which needs no Windows, so that
+// the host can test what Wine cannot show: Windows refuses flags with some
+// code pages that Wine takes.
 #ifndef ZELPIN_WINDOWS_CONVERSION
 #define ZELPIN_WINDOWS_CONVERSION
 
@@ -22,6 +24,17 @@ struct ExactConversion {
 
 // How to convert to `code_page` with no character replaced.
 ExactConversion exact_conversion(unsigned code_page);
+
+// What the Windows build asks of WideCharToMultiByte for a message, which is
+// for reading: a character that the code page lacks becomes '?', never a
+// look-alike, which would name another file (Ä as A).
+struct MessageConversion {
+    unsigned long flags;
+    const char *default_char; // lpDefaultChar
+};
+
+// How to convert a message to `code_page`.
+MessageConversion message_conversion(unsigned code_page);
 
 } // namespace windows
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The formatted write of the Windows build's fprintf: the whole line in the
-// stream's code page, or nothing at all. Plain code, with the code page's
-// conversion and the write handed in, which needs no Windows, so that the
-// host can test it too.
+// stream's code page, or nothing at all; or, for a console, the text in
+// UTF-16. Plain code, with the code page's conversion and the write handed
+// in, which needs no Windows, so that the host can test it too.
 #ifndef ZELPIN_WINDOWS_FORMAT
 #define ZELPIN_WINDOWS_FORMAT
 
@@ -36,6 +36,14 @@ struct FormatRoom {
 // conversion, an argument cannot be converted, or the text does not fit in
 // the room: then nothing is written.
 int formatted_write(const Output &output, const FormatRoom &room, const char *format, std::va_list arguments);
+
+// fprintf's text as a console is handed it, in UTF-16 units: the format's
+// bytes, which are ASCII, a unit each, the units that each %s's WTF-8 was
+// made from, a percent sign for each %%, and a CR before each LF, as a
+// Windows text stream ends a line; a NUL after them. Returns the number of
+// units before the NUL, or -1 when the format holds another conversion or
+// the text and its NUL do not fit in `room` units.
+int formatted_units(char16_t *out, int room, const char *format, std::va_list arguments);
 
 } // namespace windows
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // fopen and fprintf of the Windows build: see include/cstdio. The WTF-8 is
-// wtf8.cpp's, the flags of the exact conversion conversion.cpp's, and the
+// wtf8.cpp's, the flags of the conversions conversion.cpp's, and the
 // formatting format.cpp's.
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include <io.h>
 #include <windows.h>
 
 #include "conversion.h"
@@ -27,6 +28,9 @@ char16_t wide[most_units];
 // any code page, with room to spare for the format's own bytes.
 char formatted[8 * most_units];
 constexpr windows::FormatRoom format_room = {wide, most_units, formatted, sizeof formatted};
+// The whole text for a console: two arguments, each unit of which may take
+// two, a LF and the CR before it, with room to spare for the format's own.
+char16_t console_text[5 * most_units];
 
 static_assert(windows::utf8_code_page == CP_UTF8 && windows::no_best_fit_chars == WC_NO_BEST_FIT_CHARS &&
                   windows::err_invalid_chars == WC_ERR_INVALID_CHARS,
@@ -45,12 +49,16 @@ int to_ansi_code_page(const char16_t *text, int units, char *out, int room)
     return used_default_char ? -1 : length;
 }
 
-// The text as the console shows it, or as the ANSI code page can when there
-// is no console: a character it cannot show becomes its look-alike or '?'.
-int to_console_code_page(const char16_t *text, int units, char *out, int room)
+// A message in the code page of the console that the program is attached
+// to, or in the ANSI code page where there is none, with '?' for what that
+// lacks. This is for a message that goes to a file or a pipe.
+int to_message_code_page(const char16_t *text, int units, char *out, int room)
 {
     const UINT console = GetConsoleOutputCP();
-    return WideCharToMultiByte(console != 0 ? console : CP_ACP, 0, as_wide(text), units, out, room, nullptr, nullptr);
+    const UINT code_page = console != 0 ? console : GetACP();
+    const windows::MessageConversion conversion = windows::message_conversion(code_page);
+    return WideCharToMultiByte(code_page, conversion.flags, as_wide(text), units, out, room, conversion.default_char,
+                               nullptr);
 }
 
 // Flushed at once, since Wine's msvcrt loses a failed flush at the close.
@@ -59,6 +67,31 @@ bool write_and_flush(void *stream, const char *text, int length)
     auto *file = static_cast<std::FILE *>(stream);
     const auto size = static_cast<std::size_t>(length);
     return ::fwrite(text, 1, size, file) == size && ::fflush(file) == 0;
+}
+
+// The console that the stream writes to, or nullptr where it writes to a
+// file or a pipe.
+HANDLE console_of(std::FILE *stream)
+{
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+// A console is handed the text in UTF-16, so that it shows every character as
+// the caller gave it, whatever its code page. The C runtime's text stream
+// would widen each byte of the text to the character of that value, as if it
+// were Latin-1: a double-byte character of code page 932 would show as its
+// trail byte's Latin-1 letter alone, and one of UTF-8 as several letters.
+int write_to_console(HANDLE console, const char *format, std::va_list arguments)
+{
+    const int units =
+        windows::formatted_units(console_text, sizeof console_text / sizeof *console_text, format, arguments);
+    DWORD written = 0;
+    return units >= 0 && WriteConsoleW(console, as_wide(console_text), static_cast<DWORD>(units), &written, nullptr) &&
+                   written == static_cast<DWORD>(units)
+               ? units
+               : -1;
 }
 
 int to_utf16(const char *text, char16_t *out, int room)
@@ -78,11 +111,13 @@ std::FILE *std::fopen(const char *name, const char *mode)
 
 int std::fprintf(std::FILE *stream, const char *format, ...)
 {
-    const windows::Output output = {stream == stderr ? to_console_code_page : to_ansi_code_page, write_and_flush,
+    const HANDLE console = stream == stderr ? console_of(stream) : nullptr;
+    const windows::Output output = {stream == stderr ? to_message_code_page : to_ansi_code_page, write_and_flush,
                                     stream};
     std::va_list arguments;
     va_start(arguments, format);
-    const int length = windows::formatted_write(output, format_room, format, arguments);
+    const int length = console != nullptr ? write_to_console(console, format, arguments)
+                                          : windows::formatted_write(output, format_room, format, arguments);
     va_end(arguments);
     return length;
 }

@@ -33,11 +33,14 @@
 ;;   (require 'zelpin)
 ;;
 ;; A tag line holds the bytes of the file name as they were given.
-;; `zelpin-find-tag' decodes them as Emacs decodes the names of files, by
-;; `file-name-coding-system' or else `default-file-name-coding-system'.
-;; For Shift JIS file names, set it in the init file:
+;; `zelpin-find-tag' decodes them as Emacs decodes the names of files, so
+;; that they reach the file whose name has those bytes, a Shift JIS name
+;; too.  A tag file that zelpin.exe wrote on Japanese Windows holds its
+;; names in code page 932; where the names of files are UTF-8, as on
+;; Linux, have the tag line decoded as cp932 by this line in the init
+;; file, which changes nothing else:
 ;;
-;;   (setq file-name-coding-system 'cp932)
+;;   (setq zelpin-tag-coding-system 'cp932)
 
 ;;; Code:
 
@@ -50,6 +53,22 @@ The file name takes everything up to the last blank, blanks included.")
 
 (defconst zelpin-default-tag-file "HERE.TAG"
   "The tag file that `zelpin-find-tag' offers when asking for one.")
+
+(defgroup zelpin nil
+  "Jump to the line that a zelpin tag file points at."
+  :group 'tools
+  :prefix "zelpin-")
+
+(defcustom zelpin-tag-coding-system nil
+  "The coding system that `zelpin-find-tag' decodes a tag line's name by.
+Nil decodes it as Emacs decodes the names of files, by
+`file-name-coding-system' or else `default-file-name-coding-system', so
+that it names the file whose name has the tag line's bytes.  A coding
+system, such as `cp932' for the tag files of Japanese Windows, decodes
+the tag line alone; the name is then found as Emacs names files."
+  :type '(choice (const :tag "As the names of files" nil)
+                 (coding-system :tag "Coding system"))
+  :group 'zelpin)
 
 ;;;###autoload
 (defun zelpin-add-compilation-entry ()
@@ -67,7 +86,8 @@ The entry is named `zelpin'; adding it again changes nothing."
 (defun zelpin--read-tag-line (tag-file)
   "Return the file name and the line number that TAG-FILE points at.
 The value is a cons (FILE-NAME . LINE-NUMBER).  The tag file is read
-as bytes, so that the name is decoded only as a file name is."
+as bytes, so that the name is decoded only as a file name is, or by
+`zelpin-tag-coding-system' where that is set."
   (with-temp-buffer
     (set-buffer-multibyte nil)
     (insert-file-contents-literally tag-file)
@@ -75,7 +95,8 @@ as bytes, so that the name is decoded only as a file name is."
     (unless (looking-at zelpin-tag-line-regexp)
       (user-error "No tag line in %s" tag-file))
     (cons (decode-coding-string (match-string 1)
-                                (or file-name-coding-system
+                                (or zelpin-tag-coding-system
+                                    file-name-coding-system
                                     default-file-name-coding-system))
           (string-to-number (match-string 2)))))
 
@@ -91,7 +112,8 @@ name is relative to the directory that zelpin ran in: it is taken from
 the `default-directory' of the buffer this is called from, as Vim reads
 it from its own current directory, wherever the tag file is.  Where the
 file named does not exist, signal a `user-error' that names it, and
-visit nothing."
+visit nothing; it says which coding system decoded the name where
+`zelpin-tag-coding-system' is set."
   (interactive
    (let ((answer (read-file-name (format "Tag file (default %s): "
                                          zelpin-default-tag-file)
@@ -102,11 +124,16 @@ visit nothing."
          (name (car tag))
          (file (expand-file-name name)))
     (unless (file-exists-p file)
-      (if (file-name-absolute-p name)
-          (user-error "No file %s" name)
-        (user-error (concat "No file %s in %s (the tag file names it"
-                            " relative to the folder zelpin ran in)")
-                    name (abbreviate-file-name default-directory))))
+      (let ((decoded (if zelpin-tag-coding-system
+                         (format "its name decoded as %s"
+                                 zelpin-tag-coding-system))))
+        (cond ((not (file-name-absolute-p name))
+               (user-error (concat "No file %s in %s (the tag file names it"
+                                   " relative to the folder zelpin ran in%s)")
+                           name (abbreviate-file-name default-directory)
+                           (if decoded (concat "; " decoded) "")))
+              (decoded (user-error "No file %s (%s)" name decoded))
+              (t (user-error "No file %s" name)))))
     (find-file file)
     (goto-char (point-min))
     (forward-line (1- (cdr tag)))))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the Windows formatted write: its output is exactly the expected line,
-// written once, or nothing at all and -1. The fuzz input gives the %s
+// written once, or nothing at all and -1; and the formatted text for a
+// console: exactly the format's units and the arguments' own, a CR before
+// each LF, and a NUL, within its room, or -1. The fuzz input gives the %s
 // arguments as UTF-16 units, the room for the text, and which characters the
 // code page cannot carry.
 
@@ -62,6 +64,38 @@ bool write(void *stream, const char *text, int length)
     return true;
 }
 
+int formatted_units(char16_t *out, int room, const char *format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int length = windows::formatted_units(out, room, format, arguments);
+    va_end(arguments);
+    return length;
+}
+
+// The units as a console is handed them: a CR before each LF.
+std::u16string with_crlf(const std::string &ascii)
+{
+    std::u16string units;
+    for (const char c : ascii) {
+        if (c == '\n')
+            units += u'\r';
+        units += static_cast<char16_t>(c);
+    }
+    return units;
+}
+
+std::u16string with_crlf(const std::u16string &text)
+{
+    std::u16string units;
+    for (const char16_t unit : text) {
+        if (unit == u'\n')
+            units += u'\r';
+        units += unit;
+    }
+    return units;
+}
+
 int formatted_write(const windows::Output &output, const windows::FormatRoom &room, const char *format, ...)
 {
     std::va_list arguments;
@@ -101,6 +135,7 @@ constexpr Format formats[] = {
     {"%s %s:\r\n", true, " ", ":\r\n"},
     {"%s%%%s", true, "%", ""},
     {"%s %d%s", false, "", ""},
+    {"%s\n%s\n", true, "\n", "\n"},
 };
 
 } // namespace
@@ -138,6 +173,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } else {
         REQUIRE(length == -1);
         REQUIRE(written.writes == (fits ? 1 : 0) && written.text.empty());
+    }
+
+    // The same text for a console, in a room of the same number of units,
+    // and exactly that, so that AddressSanitizer sees a unit more.
+    const std::u16string expected_units =
+        with_crlf(first) + with_crlf(format.between) + with_crlf(second) + with_crlf(format.after);
+    std::vector<char16_t> console_text(static_cast<std::size_t>(text_room));
+    const int console_units =
+        formatted_units(console_text.data(), text_room, format.format, wtf8(first).c_str(), wtf8(second).c_str());
+    if (format.known && expected_units.size() < static_cast<std::size_t>(text_room)) {
+        REQUIRE(console_units == static_cast<int>(expected_units.size()));
+        REQUIRE(std::u16string(console_text.data(), expected_units.size()) == expected_units);
+        REQUIRE(console_text[expected_units.size()] == u'\0');
+    } else {
+        REQUIRE(console_units == -1);
     }
     return 0;
 }

@@ -4,7 +4,8 @@
 // page, and reads the names it creates back in UTF-8, as Wine makes them.
 // Cases whose bytes mean something only in one code page belong to the run
 // in that code page. Cases of units that no Unix command line carries, and
-// those that need a console, are started by a Windows caller (spawn_units.c).
+// those that need a console, are started by a Windows caller (spawn_units.c),
+// which also reads back what a console shows.
 
 #include <iconv.h>
 
@@ -155,10 +156,13 @@ public:
     {
         std::vector<Result> results;
         for (const Case &c : cases) {
-            const bool by_windows_caller = c.needs == Needs::utf16_units || c.needs == Needs::console;
+            const bool by_windows_caller =
+                c.needs == Needs::utf16_units || c.needs == Needs::console || c.needs == Needs::console_screen;
             results.push_back(by_windows_caller
                                   ? run_each_in_its_folder(windows_caller_, {started_by_windows_caller(c)})[0]
                                   : run_each_in_its_folder(process_, {c})[0]);
+            if (c.needs == Needs::console_screen)
+                results.back().outcome = as_screen(results.back().outcome);
         }
         return results;
     }
@@ -171,11 +175,25 @@ private:
         std::vector<std::string> args;
         if (c.needs == Needs::console)
             args.push_back("--console=" + std::to_string(c.console_code_page));
+        if (c.needs == Needs::console_screen)
+            args.push_back("--screen=" + std::to_string(c.console_code_page));
         args.push_back(windows_path(program_));
         for (const std::string &arg : c.args)
             args.push_back(units_in_hex(arg));
         c.args = std::move(args);
         return c;
+    }
+
+    // The outcome of a run whose standard handles were the console's:
+    // spawn_units.c puts what the console shows on its standard output, each
+    // row a line, and that stands for the program's standard error, with a
+    // Windows text stream's line ends. Anything on spawn_units.c's own
+    // standard error, which says that it failed, follows it.
+    static Outcome as_screen(Outcome outcome)
+    {
+        outcome.err = with_crlf_line_ends(outcome.out) + outcome.err;
+        outcome.out.clear();
+        return outcome;
     }
 
     int code_page_;

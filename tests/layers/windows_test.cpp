@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Windows layer's logic on the host: WTF-8 at the boundaries of UTF-8's
-// forms and with lone surrogates, the exact conversion's flags as Windows
-// takes them in UTF-8 and in other code pages, and the formatted write, whole
-// or nothing, in a code page of a byte a character and in one of two.
+// forms and with lone surrogates, the exact conversion's flags and the
+// message's as Windows takes them in UTF-8 and in other code pages, the
+// formatted write, whole or nothing, in a code page of a byte a character and
+// in one of two, and the formatted text for a console, in UTF-16.
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,28 @@ TEST(ExactConversion, OtherCodePagesRefuseBestFitAndTheDefaultCharacter)
         const windows::ExactConversion exact = windows::exact_conversion(code_page);
         EXPECT_EQ(exact.flags, windows::no_best_fit_chars);
         EXPECT_TRUE(exact.asks_for_default_char);
+    }
+}
+
+// A message keeps to what Windows takes with UTF-8: no flag and no default
+// character, or else the conversion fails; UTF-8 lacks no character.
+TEST(MessageConversion, Utf8HasNoFlagNorDefaultCharacter)
+{
+    const windows::MessageConversion utf8 = windows::message_conversion(65001);
+    EXPECT_EQ(utf8.flags, 0UL);
+    EXPECT_EQ(utf8.default_char, nullptr);
+}
+
+// Any other code page would put a look-alike for what it lacks, unless asked
+// not to: a message puts '?' instead.
+TEST(MessageConversion, OtherCodePagesPutAQuestionMarkNotALookAlike)
+{
+    for (const unsigned code_page : {437U, 850U, 932U, 936U, 949U, 950U, 1250U, 1252U}) {
+        SCOPED_TRACE(testing::Message() << "code page " << code_page);
+        const windows::MessageConversion message = windows::message_conversion(code_page);
+        EXPECT_EQ(message.flags, windows::no_best_fit_chars);
+        ASSERT_NE(message.default_char, nullptr);
+        EXPECT_STREQ(message.default_char, "?");
     }
 }
 
@@ -222,5 +245,61 @@ TEST(FormattedWriteInDoubleByteCodePage, CountsTheCodePagesBytes)
         EXPECT_EQ(text.back(), '#') << "more than its room";
     }
 }
+
+struct UnitsCase {
+    const char *name;
+    const char *format;
+    std::string argument; // WTF-8
+    int room;             // units, the NUL's among them
+    std::u16string text;  // empty where it fails, as no text here is
+};
+
+const UnitsCase units_cases[] = {
+    {"OpenError", "Open error : %s\n", "\xE5\xAD\x98\xE5\x9C\xA8\\\xE3\x82\xBF.TAG", 100,
+     u"Open error : \u5B58\u5728\\\u30BF.TAG\r\n"},
+    {"SurrogatePair", "%s", "\xF0\x9F\x98\x80", 100, u"\U0001F600"},
+    {"LoneSurrogateAsGiven", "%s", "\xED\xA0\x80", 100, {0xD800}},
+    {"LineFeedInArgument", "%s", "A\nB\n", 100, u"A\r\nB\r\n"},
+    {"Percent", "100%% %s", "A", 100, u"100% A"},
+    {"EmptyArgument", "[%s]", "", 100, u"[]"},
+    {"ExactlyFits", "%s:\n", "A.TXT", 9, u"A.TXT:\r\n"},
+    {"NoRoomForTheNul", "%s:", "A.TXT", 6, u""},
+    // Room for the text and its NUL with a bare LF, and not with the CR.
+    {"NoRoomForTheCrOfTheFormat", "%s:\n", "A.TXT", 8, u""},
+    {"ArgumentExactlyFits", "%s", "A\n", 4, u"A\r\n"},
+    {"NoRoomForTheCrOfTheArgument", "%s", "A\n", 3, u""},
+    {"NoRoomAtAll", "%s", "", 0, u""},
+    {"UnknownConversion", "%s %d", "A", 100, u""},
+    {"FormatEndsInPercent", "%s %", "A", 100, u""},
+};
+
+int formatted_units(char16_t *out, int room, const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = windows::formatted_units(out, room, format, arguments);
+    va_end(arguments);
+    return length;
+}
+
+class FormattedUnits : public testing::TestWithParam<UnitsCase> {};
+
+TEST_P(FormattedUnits, PutsTheWholeTextAndItsNulOrFails)
+{
+    const UnitsCase &c = GetParam();
+    std::u16string out(static_cast<std::size_t>(c.room) + 1, u'#');
+    const int length = formatted_units(out.data(), c.room, c.format, c.argument.c_str());
+    if (c.text.empty()) {
+        EXPECT_EQ(length, -1);
+    } else {
+        ASSERT_EQ(length, static_cast<int>(c.text.size()));
+        EXPECT_EQ(out.substr(0, c.text.size()), c.text);
+        EXPECT_EQ(out[c.text.size()], u'\0');
+    }
+    EXPECT_EQ(out.back(), u'#') << "more than its room";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FormattedUnits, testing::ValuesIn(units_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

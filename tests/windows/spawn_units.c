@@ -3,12 +3,16 @@
 // UTF-16 units: a lone surrogate has no form in a Unix command line, nor in
 // any code page. The units arrive here as ASCII hex, so that nothing on the
 // way in can change them:
-//   spawn_units [--console=CODE_PAGE] PROGRAM [HEX...]
+//   spawn_units [--console=CODE_PAGE | --screen=CODE_PAGE] PROGRAM [HEX...]
 // Each HEX is one argument, four hex digits a unit ("" for an empty one).
 // The program gets this process's standard handles, and its exit status
 // becomes this one's; 125 says that it could not be started. With --console
 // it is attached to a console of its own, whose output code page is
-// CODE_PAGE: a pseudoconsole, which needs no display.
+// CODE_PAGE: a pseudoconsole, which needs no display. With --screen its
+// standard handles are that console's too, as in a command prompt, and once
+// it has ended, what the console shows goes to this process's standard
+// output, in UTF-8: each row with its trailing blanks cut and a LF after it,
+// up to the last row that is not blank.
 
 // CreatePseudoConsole is of Windows 10 1809.
 #define _WIN32_WINNT 0x0A00
@@ -92,16 +96,28 @@ static int put_quoted(struct CommandLine *line, const wchar_t *argument)
     return fits && put(line, L'"');
 }
 
-// Starts the program with this process's standard handles, and the
-// attributes if any; waits for it and returns its exit status.
-static DWORD run(const wchar_t *program, struct CommandLine *line, LPPROC_THREAD_ATTRIBUTE_LIST attributes)
+struct StandardHandles {
+    HANDLE input, output, error;
+};
+
+static struct StandardHandles own_standard_handles(void)
+{
+    const struct StandardHandles own = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                                        GetStdHandle(STD_ERROR_HANDLE)};
+    return own;
+}
+
+// Starts the program with these standard handles, and the attributes if any;
+// waits for it and returns its exit status.
+static DWORD run(const wchar_t *program, struct CommandLine *line, struct StandardHandles handles,
+                 LPPROC_THREAD_ATTRIBUTE_LIST attributes)
 {
     STARTUPINFOEXW startup = {0};
     startup.StartupInfo.cb = sizeof startup;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.StartupInfo.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.StartupInfo.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.StartupInfo.hStdInput = handles.input;
+    startup.StartupInfo.hStdOutput = handles.output;
+    startup.StartupInfo.hStdError = handles.error;
     startup.lpAttributeList = attributes;
     const DWORD flags = attributes != NULL ? EXTENDED_STARTUPINFO_PRESENT : 0;
     PROCESS_INFORMATION process;
@@ -160,7 +176,8 @@ static int set_output_code_page(struct Console *console, const wchar_t *code_pag
     if (self_length == 0 || self_length == MAX_PATH || wcslen(set_code_page) + wcslen(code_page) >= 64)
         return 0;
     wcscat(wcscpy(setting, set_code_page), code_page);
-    return put_quoted(&line, self) && put_quoted(&line, setting) && run(self, &line, console->attributes) == 0;
+    return put_quoted(&line, self) && put_quoted(&line, setting) &&
+           run(self, &line, own_standard_handles(), console->attributes) == 0;
 }
 
 static void close_console(struct Console *console)
@@ -174,6 +191,79 @@ static void close_console(struct Console *console)
     free(console->attributes);
 }
 
+// Writes what the console shows to standard output in UTF-8: each row with
+// its trailing blanks cut and a LF after it, up to the last row that is not
+// blank. Returns false when it cannot.
+static int show_screen(HANDLE screen)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info) || info.dwSize.X <= 0 || info.dwSize.Y <= 0)
+        return 0;
+    const size_t width = (size_t)info.dwSize.X;
+    wchar_t *rows = calloc((width + 1) * (size_t)info.dwSize.Y, sizeof *rows);
+    if (rows == NULL)
+        return 0;
+    size_t length = 0;
+    size_t shown = 0; // the length up to the end of the last row that is not blank
+    for (SHORT y = 0; y < info.dwSize.Y; ++y) {
+        const COORD start = {0, y};
+        DWORD read = 0;
+        if (!ReadConsoleOutputCharacterW(screen, rows + length, (DWORD)width, start, &read) || read > width) {
+            free(rows);
+            return 0;
+        }
+        size_t end = length + read;
+        while (end > length && rows[end - 1] == L' ')
+            --end;
+        if (end > length)
+            shown = end + 1;
+        rows[end] = L'\n';
+        length = end + 1;
+    }
+    int ok = 1;
+    if (shown > 0) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, rows, (int)shown, NULL, 0, NULL, NULL);
+        char *text = bytes > 0 ? malloc((size_t)bytes) : NULL;
+        DWORD written = 0;
+        ok = text != NULL && WideCharToMultiByte(CP_UTF8, 0, rows, (int)shown, text, bytes, NULL, NULL) == bytes &&
+             WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, (DWORD)bytes, &written, NULL) && written == (DWORD)bytes;
+        free(text);
+    }
+    free(rows);
+    return ok;
+}
+
+// Given to this program itself, started in the new console to start the
+// program there with the console's own handles and show the screen after.
+static const wchar_t in_console[] = L"--in-console=";
+
+// In the console: sets its output code page, starts the program with the
+// console for its standard handles, and shows the screen once it has ended.
+static DWORD run_in_console(const wchar_t *code_page, const wchar_t *program, struct CommandLine *line)
+{
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
+    const DWORD shared = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const HANDLE keyboard =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, shared, &inherited, OPEN_EXISTING, 0, NULL);
+    const HANDLE screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, shared, &inherited, OPEN_EXISTING, 0, NULL);
+    if (keyboard == INVALID_HANDLE_VALUE || screen == INVALID_HANDLE_VALUE ||
+        !SetConsoleOutputCP((UINT)wcstoul(code_page, NULL, 10))) {
+        fprintf(stderr, "spawn_units: cannot open the console with code page %ls: error %lu\n", code_page,
+                GetLastError());
+        return cannot_start;
+    }
+    const struct StandardHandles console = {keyboard, screen, screen};
+    const DWORD status = run(program, line, console, NULL);
+    if (!show_screen(screen)) {
+        fprintf(stderr, "spawn_units: cannot read the screen: error %lu\n", GetLastError());
+        return cannot_start;
+    }
+    CloseHandle(keyboard);
+    CloseHandle(screen);
+    return status;
+}
+
 static struct CommandLine command_line;
 
 int wmain(int argc, wchar_t *argv[])
@@ -181,15 +271,43 @@ int wmain(int argc, wchar_t *argv[])
     if (argc == 2 && wcsncmp(argv[1], set_code_page, wcslen(set_code_page)) == 0)
         return SetConsoleOutputCP((UINT)wcstoul(argv[1] + wcslen(set_code_page), NULL, 10)) ? 0 : 1;
     const wchar_t console_option[] = L"--console=";
+    const wchar_t screen_option[] = L"--screen=";
     const wchar_t *console_code_page = NULL;
+    const wchar_t *screen_code_page = NULL;
+    const wchar_t *in_console_code_page = NULL;
     int first = 1;
     if (argc > 1 && wcsncmp(argv[1], console_option, wcslen(console_option)) == 0)
         console_code_page = argv[first++] + wcslen(console_option);
+    else if (argc > 1 && wcsncmp(argv[1], screen_option, wcslen(screen_option)) == 0)
+        screen_code_page = argv[first++] + wcslen(screen_option);
+    else if (argc > 1 && wcsncmp(argv[1], in_console, wcslen(in_console)) == 0)
+        in_console_code_page = argv[first++] + wcslen(in_console);
     if (first >= argc) {
-        fputs("usage: spawn_units [--console=CODE_PAGE] PROGRAM [HEX...]\n", stderr);
+        fputs("usage: spawn_units [--console=CODE_PAGE | --screen=CODE_PAGE] PROGRAM [HEX...]\n", stderr);
         return cannot_start;
     }
     const wchar_t *program = argv[first];
+
+    if (screen_code_page != NULL) {
+        // This program again, in the console, with the same arguments.
+        wchar_t self[MAX_PATH];
+        const DWORD self_length = GetModuleFileNameW(NULL, self, MAX_PATH);
+        wchar_t option[64];
+        if (self_length == 0 || self_length == MAX_PATH || wcslen(in_console) + wcslen(screen_code_page) >= 64)
+            return cannot_start;
+        wcscat(wcscpy(option, in_console), screen_code_page);
+        int fits = put_quoted(&command_line, self) && put_quoted(&command_line, option);
+        for (int i = first; fits && i < argc; ++i)
+            fits = put_quoted(&command_line, argv[i]);
+        struct Console console;
+        if (!fits || !make_console(&console)) {
+            fprintf(stderr, "spawn_units: cannot make a console: error %lu\n", GetLastError());
+            return cannot_start;
+        }
+        const DWORD status = run(self, &command_line, own_standard_handles(), console.attributes);
+        close_console(&console);
+        return (int)status;
+    }
 
     int fits = put_quoted(&command_line, program);
     for (int i = first + 1; fits && i < argc; ++i) {
@@ -206,15 +324,17 @@ int wmain(int argc, wchar_t *argv[])
         return cannot_start;
     }
 
+    if (in_console_code_page != NULL)
+        return (int)run_in_console(in_console_code_page, program, &command_line);
     if (console_code_page == NULL)
-        return (int)run(program, &command_line, NULL);
+        return (int)run(program, &command_line, own_standard_handles(), NULL);
     struct Console console;
     if (!make_console(&console) || !set_output_code_page(&console, console_code_page)) {
         fprintf(stderr, "spawn_units: cannot make a console with code page %ls: error %lu\n", console_code_page,
                 GetLastError());
         return cannot_start;
     }
-    const DWORD status = run(program, &command_line, console.attributes);
+    const DWORD status = run(program, &command_line, own_standard_handles(), console.attributes);
     close_console(&console);
     return (int)status;
 }
