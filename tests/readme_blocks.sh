@@ -51,7 +51,7 @@ chunk_role() {
     *'cmake --install build/release --prefix /usr/local'*) echo source-install-usr-local ;;
     *'cmake --install build/release --prefix ~/.local'*) echo source-install-home ;;
     *'xargs rm -f < build/release/install_manifest.txt') echo source-remove ;;
-    'C:\> cd %USERPROFILE%'*) echo windows-install ;;
+    'C:\> cd '*'"%USERPROFILE%"'*) echo windows-install ;;
     'C:\> rmdir /s /q '*) echo windows-remove ;;
     'SET PATH=%PATH%;'*) echo dos-path ;;
     'C:\> DEL '*) echo dos-remove ;;
