@@ -136,5 +136,6 @@ for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
         $folder/share/emacs/site-lisp/zelpin/zelpin.el
     expect_stripped_elf "$scratch/$folder/$folder/zelpin"
     grep -q '^The tarball holds' "$scratch/$folder/$folder/zelpin.1" || fail "$folder holds another package's manual page"
+    expect_shipped_readme "$scratch/$folder/$folder/README.md" LICENSE
 done
 echo "the Linux tarballs are right, and every program of the release is stripped"

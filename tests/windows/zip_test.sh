@@ -31,6 +31,7 @@ for text in vimfiles/compiler/zelpin.vim:editors/vim/compiler/zelpin.vim \
     cmp -s "$top/${text%%:*}" "$source/${text#*:}" || fail "${text%%:*} is not ${text#*:}, byte for byte"
 done
 expect_plain_manual "$top/zelpin.txt"
+expect_shipped_readme "$top/README.md" LICENSE.txt
 grep -q 'C:\\>zelpin LETTER.TXT 42 HERE.TAG' "$top/zelpin.txt" || fail "zelpin.txt has no example at a C:\\> prompt"
 grep -q 'USERPROFILE%\\vimfiles' "$top/zelpin.txt" || fail "zelpin.txt does not say where Vim's plugin goes"
 tr -d '\r' <"$top/zelpin.txt" | tr -s ' \n' '  ' | grep -qF "in its folder $folder," ||
