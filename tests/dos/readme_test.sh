@@ -170,6 +170,16 @@ dos_lines <"$guide/example-blanks" >>"$scratch/examples"
 long_name=$(printf 'A%.0s' $(seq 116))
 printf 'ZELPIN %s 1 LONGLINE.TAG\nIF NOT ERRORLEVEL 1 ECHO 0>LONGLINE.TXT\n' "$long_name" >>"$scratch/examples"
 printf 'CD \\WORK\nCALL MARK LETTER.TXT 42\nCOPY HERE.TAG WROTE.TAG\n' >>"$scratch/examples"
+# What the README and ZELPIN.TXT say of DOSBox and names beyond ASCII: a tag
+# file whose name has a byte from 0x80 on is an open error, status 10 (here
+# 表, 95 5C, 日本, 93 FA 96 7B, and é, E9); an unquoted 0x7C, the second
+# byte of ポ, 83 7C, cuts the command as a pipe, which leaves zelpin one
+# argument; in double quotes it is a byte of the name.
+for name in '\225\134' '\223\372\226\173' '\351'; do
+    printf 'MD HIGH\nCD HIGH\nZELPIN A.TXT 9 %b.TAG\nIF ERRORLEVEL 10 ECHO 10>>..\\HIGH.TXT\nCD ..\n' "$name"
+done >>"$scratch/examples"
+printf 'ZELPIN \203\174\201\133\203\147.C 7 PIPE.TAG\nIF ERRORLEVEL 1 ECHO 1>PIPE.TXT\n' >>"$scratch/examples"
+printf 'ZELPIN "\203\174\201\133\203\147.C" 7 QUOTED.TAG\n' >>"$scratch/examples"
 add_commands "$scratch/examples"
 mark_fails '\WORK'
 { echo 'CD \' && dos_lines <"$guide/remove"; } >"$scratch/remove"
@@ -186,5 +196,10 @@ tr -d '\r' <"$scratch/unpacked-guide/ZELPIN10/ZELPIN.TXT" | tr -s ' \n' '  ' |
     fail "ZELPIN.TXT does not tell what the cut command line does"
 expect_bytes "$machine/C/WORK/WROTE.TAG" 'LETTER.TXT 42:\r\n'
 expect_mark_failed "$machine/C/WORK" "ZELPIN.TXT"
+[ "$(tr -d '\r' <"$machine/C/WORK/HIGH.TXT")" = "$(printf '10\n10\n10')" ] && [ -z "$(ls "$machine/C/WORK/HIGH")" ] ||
+    fail "DOSBox created a tag file whose name has a byte from 0x80 on: $(ls "$machine/C/WORK/HIGH")"
+[ "$(tr -d '\r\n' <"$machine/C/WORK/PIPE.TXT")" = 1 ] && [ ! -e "$machine/C/WORK/PIPE.TAG" ] ||
+    fail "DOSBox's shell passed an unquoted 0x7C on to zelpin"
+expect_bytes "$machine/C/WORK/QUOTED.TAG" '\203|\201[\203g.C 7:\r\n'
 expect_dosbox_setup "$guide/dosbox" "ZELPIN.TXT"
 echo "every DOS command of ZELPIN.TXT works as it says"
