@@ -15,7 +15,9 @@
 # with its examples and the tag file's name that a cut command line leaves.
 # Then each one's DOSBox set-up: its [autoexec] lines at the end of DOSBox's
 # configuration, with the zip unpacked into ~/dos, after which ZELPIN is on
-# PATH.
+# PATH. What the two say of DOSBox holds: it runs no C:\AUTOEXEC.BAT at its
+# start, has no XCOPY, creates no file whose name has a byte from 0x80 on,
+# and takes an unquoted 0x7C for a pipe.
 #
 #   readme_test.sh BUILD DOSBOX DOSBOX_CONF
 . "$(dirname "$0")/../lib.sh"
@@ -82,14 +84,17 @@ expect_mark_failed() {
 }
 
 # expect_dosbox_setup LINES WHAT: DOSBox, with the lines LINES at the end of
-# its configuration and the zip unpacked into ~/dos, finds ZELPIN on PATH.
+# its configuration and the zip unpacked into ~/dos, finds ZELPIN on PATH,
+# and runs no C:\AUTOEXEC.BAT of its own accord.
 expect_dosbox_setup() {
     rm -rf "$scratch/home"
     unpack_into "$scratch/home/dos"
+    printf 'ECHO ran>RAN.TXT\r\n' >"$scratch/home/dos/AUTOEXEC.BAT"
     { sed '$d' "$dosbox_conf" && cat "$1"; } >"$scratch/dosbox.conf"
     tail -n 1 "$dosbox_conf" | grep -qx '\[autoexec\]' || fail "$dosbox_conf does not end in its [autoexec] line"
     run_dosbox "$dosbox" -conf "$scratch/dosbox.conf" -c 'ZELPIN LETTER.TXT 42 HERE.TAG' -c exit
     expect_bytes "$scratch/home/dos/HERE.TAG" 'LETTER.TXT 42:\r\n'
+    [ ! -e "$scratch/home/dos/RAN.TXT" ] || fail "DOSBox ran C:\\AUTOEXEC.BAT"
     echo "$2's DOSBox set-up puts ZELPIN on PATH"
 }
 
@@ -159,7 +164,9 @@ unpack_into "$machine/A"
 { echo '@ECHO OFF' && cat "$guide/path"; } | crlf "$machine/C/AUTOEXEC.BAT"
 crlf "$machine/C/WORK/MARK.BAT" <"$guide/batch"
 echo 'C:' >"$commands"
-dos_lines <"$guide/install" >"$scratch/install"
+# DOSBox has no XCOPY, as ZELPIN.TXT says.
+echo 'COMMAND /C XCOPY A:\ZELPIN10 C:\XCOPIED\ > XCOPY.TXT' >"$scratch/install"
+dos_lines <"$guide/install" >>"$scratch/install"
 add_commands "$scratch/install"
 # DOS starts again, and runs AUTOEXEC.BAT; then the examples, from C:\.
 printf 'CALL C:\\AUTOEXEC.BAT\nCD \\\n' >"$scratch/examples"
@@ -186,6 +193,8 @@ mark_fails '\WORK'
 add_commands "$scratch/remove"
 run_commands "mount c \"$machine/C\"" "mount a \"$machine/A\""
 [ ! -e "$machine/C/ZELPIN10" ] || fail "ZELPIN.TXT's uninstall left C:\\ZELPIN10 with $(ls "$machine/C/ZELPIN10")"
+grep -q '^Illegal command: XCOPY' "$machine/C/XCOPY.TXT" && [ ! -e "$machine/C/XCOPIED" ] ||
+    fail "DOSBox has an XCOPY: $(cat "$machine/C/XCOPY.TXT")"
 expect_bytes "$machine/C/FIRST.TAG" 'LETTER.TXT 42:\r\n'
 expect_bytes "$machine/C/HERE.TAG" 'MY LETTER.TXT 42:\r\n'
 expect_bytes "$machine/C/TEMP/GREP.TAG" 'MAIN.C 21:\r\n'
