@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-# zelpin_configure_manual(INPUT OUTPUT PLATFORM): OUTPUT is the mdoc page
-# INPUT for PLATFORM, linux, windows or dos, with its @VARIABLE@s filled in.
-# A stretch of INPUT between the comment lines '.\" if PLATFORM...' and
-# '.\" endif' is kept on the platforms that it names alone, so that each
-# platform's page shows its own examples and no other's.
-function(zelpin_configure_manual input output platform)
+# zelpin_configure_manual(INPUT OUTPUT PLATFORMS): OUTPUT is the mdoc page
+# INPUT for PLATFORMS, a list of the names that the page answers to (linux,
+# windows or dos, and deb or tarball for the Linux packages), with its
+# @VARIABLE@s filled in. A stretch of INPUT between the comment lines
+# '.\" if NAME...' and '.\" endif' is kept on the pages that answer to one
+# of its names alone, so that each package's page shows its own examples and
+# paths and no other's.
+function(zelpin_configure_manual input output platforms)
     file(READ ${input} text)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${input})
     set(closing "\n.\\\" endif\n")
@@ -15,7 +17,7 @@ function(zelpin_configure_manual input output platform)
         if(NOT opening)
             break()
         endif()
-        string(REPLACE " " ";" platforms "${CMAKE_MATCH_1}")
+        string(REPLACE " " ";" named "${CMAKE_MATCH_1}")
         string(FIND "${text}" "${opening}" start)
         string(LENGTH "${opening}" opening_length)
         string(SUBSTRING "${text}" 0 ${start} before)
@@ -29,9 +31,12 @@ function(zelpin_configure_manual input output platform)
         math(EXPR end "${end} + ${closing_length}")
         string(SUBSTRING "${text}" ${end} -1 text)
         string(APPEND kept "${before}")
-        if(platform IN_LIST platforms)
-            string(APPEND kept "\n${body}")
-        endif()
+        foreach(platform IN LISTS platforms)
+            if(platform IN_LIST named)
+                string(APPEND kept "\n${body}")
+                break()
+            endif()
+        endforeach()
         # The newline that ends the stretch begins what follows it.
         set(text "\n${text}")
     endwhile()

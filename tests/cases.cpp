@@ -90,6 +90,17 @@ const BoundaryCharacter boundary_characters[] = {
     {"FirstOfFourBytes", "\U00010000", {}}, // the first of a surrogate pair
     {"Emoji", "\U0001f600", {}},
     {"LastCodePoint", "\U0010ffff", {}},
+    // Code page 932 is Windows' own Shift JIS, a superset of it: its NEC and
+    // IBM extensions, which strict Shift JIS readers refuse, are written too.
+    {"NecCircledOne", "\u2460", {{932, "\x87\x40"}}},
+    {"IbmTaka", "\u9ad9", {{932, "\xfb\xfc"}}},
+    // The wave dash and the minus sign of names from a Mac, Linux or the
+    // web are not in it; the full-width tilde and hyphen-minus that Windows
+    // types in their places are.
+    {"WaveDash", "\u301c", {}},
+    {"MinusSign", "\u2212", {}},
+    {"FullwidthTilde", "\uff5e", {{932, "\x81\x60"}}},
+    {"FullwidthHyphenMinus", "\uff0d", {{932, "\x81\x7c"}}},
 };
 
 // Each boundary character in a tag name, which names its file exactly, and in

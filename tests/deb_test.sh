@@ -84,6 +84,7 @@ expect_files "$scratch/root" usr/bin/zelpin usr/share/man/man1/zelpin.1.gz \
     usr/share/emacs/site-lisp/zelpin/zelpin.el
 gzip -t "$scratch/root/usr/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"
 gzip -t "$scratch/root/usr/share/doc/zelpin/changelog.gz" || fail "the changelog is not gzipped"
+expect_shipped_readme "$scratch/root/usr/share/doc/zelpin/README.md" /usr/share/doc/zelpin/copyright
 expect_tag_file ${launcher:+"$launcher"} "$scratch/root/usr/bin/zelpin"
 
 require_tool lintian lintian

@@ -76,6 +76,15 @@ expect_plain_manual() {
     grep -q '^EXIT STATUS' "$1" || fail "$1 does not hold the manual"
 }
 
+# expect_shipped_readme README LICENCE: the README that a package ships names
+# LICENCE, the licence's file in that package, and says that CONTRIBUTING.md,
+# which no package but the source tarball holds, is in the source tarball.
+expect_shipped_readme() {
+    tr -d '\r' <"$1" | grep -qF "\`$2\`" || fail "$1 does not name the licence's file $2"
+    tr -d '\r' <"$1" | tr -s ' \n' '  ' | grep -qF '[CONTRIBUTING.md](CONTRIBUTING.md), in the source tarball' ||
+        fail "$1 links CONTRIBUTING.md without saying that it is in the source tarball"
+}
+
 # install_tree BUILD [OPTION...]: cmake --install lays out BUILD below
 # $prefix, a scratch directory, as it would below /usr.
 install_tree() {

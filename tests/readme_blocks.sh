@@ -54,10 +54,11 @@ chunk_role() {
     'xargs rm -f < build/release/install_manifest.txt && '*) echo source-remove-home ;;
     'export PATH="$HOME/.local/bin:$PATH"') echo path-home ;;
     'rm ~/.vim/compiler/zelpin.vim && '*) echo vim-remove ;;
-    'C:\> cd %USERPROFILE%'*) echo windows-install ;;
+    'C:\> cd '*'"%USERPROFILE%"'*) echo windows-install ;;
     'C:\> rmdir /s /q '*) echo windows-remove ;;
     'SET PATH=%PATH%;'*) echo dos-path ;;
     'C:\> DEL '*) echo dos-remove ;;
+    '[autoexec]'*) echo dos-dosbox ;;
     "zelpin 'MY LETTER.TXT' 42 HERE.TAG"*) echo usage-examples ;;
     'ZELPIN ver.'*) echo usage-text ;;
     "vim --cmd 'compiler zelpin' -q HERE.TAG") echo vim-jump ;;
@@ -115,7 +116,7 @@ linux_roles='example deb-install deb-remove tarball-install-usr-local tarball-in
     usage-examples usage-text vim-jump nvim-jump vim-usr-local vim-home
     emacs-deb emacs-prefix recipe-grep recipe-compiler recipe-make'
 windows_roles='windows-install windows-remove windows-batch windows-batch-run'
-dos_roles='dos-path dos-remove dos-batch dos-batch-run'
+dos_roles='dos-path dos-dosbox dos-remove dos-batch dos-batch-run'
 
 # expect_every_chunk_named: every chunk has a name that some test runs.
 expect_every_chunk_named() {

@@ -111,7 +111,7 @@ cp "$scratch/package"/zelpin_*.deb "$downloads/"
 tarball=zelpin-1.0-linux-$(uname -m)
 cmake --install "$build" --prefix "$scratch/staging" --strip >/dev/null
 mkdir -p "$scratch/$tarball/share"
-cp "$scratch/staging/bin/zelpin" "$build/zelpin.1" "$readme" "$(dirname "$readme")/LICENSE" "$scratch/$tarball/"
+cp "$scratch/staging/bin/zelpin" "$build/tarball/zelpin.1" "$readme" "$(dirname "$readme")/LICENSE" "$scratch/$tarball/"
 cp -R "$scratch/staging/share/vim" "$scratch/staging/share/nvim" "$scratch/staging/share/emacs" "$scratch/$tarball/share/"
 tar -czf "$downloads/$tarball.tar.gz" -C "$scratch" "$tarball"
 # A checkout whose build/release is this build.

@@ -124,7 +124,8 @@ for deb in "$dist"/*.deb; do
 done
 
 # Each Linux tarball of the release holds the program, its manual page, the
-# README and the licence, and the editors' files in the layout of share/.
+# tarball's own, the README and the licence, and the editors' files in the
+# layout of share/.
 for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
     [ -f "$tarball" ] || fail "the release made no Linux tarball: $(ls "$dist")"
     folder=$(basename "$tarball" .tar.gz)
@@ -134,5 +135,7 @@ for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
         $folder/share/vim/vimfiles/compiler/zelpin.vim $folder/share/nvim/site/compiler/zelpin.vim \
         $folder/share/emacs/site-lisp/zelpin/zelpin.el
     expect_stripped_elf "$scratch/$folder/$folder/zelpin"
+    grep -q '^The tarball holds' "$scratch/$folder/$folder/zelpin.1" || fail "$folder holds another package's manual page"
+    expect_shipped_readme "$scratch/$folder/$folder/README.md" LICENSE
 done
 echo "the Linux tarballs are right, and every program of the release is stripped"

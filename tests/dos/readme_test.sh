@@ -1,11 +1,23 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The DOS commands that README.md shows run as they are written there, under
-# DOSBox, on a drive C: that holds the zip's folder, unzipped, as the README
-# has the user copy it: the line of AUTOEXEC.BAT, which puts ZELPIN.COM on PATH; the
-# batch file of the recipes, which must then write its tag file; and the
-# uninstall, which leaves no folder. DOSBox runs its -c commands as a batch
-# file, from which another batch file returns only when started with CALL.
+# The DOS commands that README.md shows, and those of ZELPIN.TXT, the zip's
+# manual and the DOS user's whole guide, run as they are written there, under
+# DOSBox. DOSBox runs its -c commands as a batch file, from which another
+# batch file returns only when started with CALL; a batch file's ECHO reaches
+# a file through COMMAND /C.
+#
+# The README's: on a drive C: that holds the zip's folder, unzipped, as the
+# README has the user copy it, the line of AUTOEXEC.BAT, which puts
+# ZELPIN.COM on PATH; the batch file of the recipes, which must then write
+# its tag file, and, given too few arguments, say so and leave no tag file;
+# and the uninstall, which leaves no folder. ZELPIN.TXT's: the same on a
+# drive C: with an AUTOEXEC.BAT of its own, from the zip's folder on drive A:,
+# with its examples and the tag file's name that a cut command line leaves.
+# Then each one's DOSBox set-up: its [autoexec] lines at the end of DOSBox's
+# configuration, with the zip unpacked into ~/dos, after which ZELPIN is on
+# PATH. What the two say of DOSBox holds: it runs no C:\AUTOEXEC.BAT at its
+# start, has no XCOPY, creates no file whose name has a byte from 0x80 on,
+# and takes an unquoted 0x7C for a pipe.
 #
 #   readme_test.sh BUILD DOSBOX DOSBOX_CONF
 . "$(dirname "$0")/../lib.sh"
@@ -23,22 +35,180 @@ crlf() {
     sed 's/$/\r/' >"$1"
 }
 
-# Unpacked as the README has it, with unzip, into the folder that is drive C:.
-drive="$scratch/drive"
-mkdir "$drive"
+# dos_lines: the lines of standard input without their prompt, C:\> or
+# C:\SRC>, and without the blank after it that the README has.
+dos_lines() {
+    sed 's/^[A-Z]:\\[^>]*> \{0,1\}//'
+}
+
+# add_commands FILE: the lines of FILE, appended to $commands, the lines that
+# DOSBox runs after its mounts.
+add_commands() {
+    cat "$1" >>"$commands"
+}
+
+# run_commands MOUNT...: DOSBox with the test's configuration, each MOUNT a
+# "mount c FOLDER" line, and then the lines of $commands, which it runs as a
+# batch file of drive D:, since it drops -c commands after the eleventh.
+run_commands() {
+    mkdir -p "$scratch/steps"
+    crlf "$scratch/steps/STEPS.BAT" <"$commands"
+    set -- "$@" "mount d \"$scratch/steps\""
+    local count=$#
+    # Each MOUNT, taken from the front, goes to the end after its -c.
+    while [ "$count" -gt 0 ]; do
+        set -- "$@" -c "$1"
+        shift
+        count=$((count - 1))
+    done
+    run_dosbox "$dosbox" -conf "$dosbox_conf" "$@" -c 'CALL D:\STEPS.BAT' -c exit
+}
+
+# The zip, unpacked with unzip into FOLDER.
+unpack_into() {
+    mkdir -p "$1"
+    (cd "$1" && unzip -q "$scratch/package/zelpin-1.0-dos.zip") || fail "unzip zelpin-1.0-dos.zip failed"
+}
 cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$scratch/package" >/dev/null
-cp "$scratch/package/zelpin-1.0-dos.zip" "$drive/"
-(cd "$drive" && unzip zelpin-1.0-dos.zip >/dev/null && rm zelpin-1.0-dos.zip) || fail "unzip zelpin-1.0-dos.zip failed"
+
+# mark_fails DIR: the batch file in DIR, given too few arguments after a run
+# that wrote HERE.TAG, must say so and delete it; here the commands, and
+# expect_mark_failed the checks after DOSBox ran.
+mark_fails() {
+    printf 'CD %s\nCOMMAND /C MARK LETTER.TXT > FEW.TXT\n' "$1" >>"$commands"
+}
+expect_mark_failed() {
+    [ "$(tr -d '\r' <"$1/FEW.TXT")" = 'MARK: no tag written' ] ||
+        fail "$2's MARK.BAT, given too few arguments, said: $(cat -A "$1/FEW.TXT")"
+    [ ! -e "$1/HERE.TAG" ] || fail "$2's MARK.BAT, given too few arguments, left HERE.TAG: $(cat -A "$1/HERE.TAG")"
+}
+
+# expect_dosbox_setup LINES WHAT: DOSBox, with the lines LINES at the end of
+# its configuration and the zip unpacked into ~/dos, finds ZELPIN on PATH,
+# and runs no C:\AUTOEXEC.BAT of its own accord.
+expect_dosbox_setup() {
+    rm -rf "$scratch/home"
+    unpack_into "$scratch/home/dos"
+    printf 'ECHO ran>RAN.TXT\r\n' >"$scratch/home/dos/AUTOEXEC.BAT"
+    { sed '$d' "$dosbox_conf" && cat "$1"; } >"$scratch/dosbox.conf"
+    tail -n 1 "$dosbox_conf" | grep -qx '\[autoexec\]' || fail "$dosbox_conf does not end in its [autoexec] line"
+    run_dosbox "$dosbox" -conf "$scratch/dosbox.conf" -c 'ZELPIN LETTER.TXT 42 HERE.TAG' -c exit
+    expect_bytes "$scratch/home/dos/HERE.TAG" 'LETTER.TXT 42:\r\n'
+    [ ! -e "$scratch/home/dos/RAN.TXT" ] || fail "DOSBox ran C:\\AUTOEXEC.BAT"
+    echo "$2's DOSBox set-up puts ZELPIN on PATH"
+}
+
+# The README's, on a drive C: unpacked as the README has it.
+drive="$scratch/drive"
+unpack_into "$drive"
 chunk dos-path | crlf "$drive/AUTOEXEC.BAT"
 mkdir "$drive/WORK"
 chunk dos-batch | crlf "$drive/WORK/MARK.BAT"
-set -- -c "mount c \"$drive\"" -c c: -c 'CALL C:\AUTOEXEC.BAT' -c 'CD \WORK'
-set -- "$@" -c "CALL $(prompt_lines "$(chunk dos-batch-run)")" -c 'CD \'
-prompt_lines "$(chunk dos-remove)" >"$scratch/remove"
-while IFS= read -r line; do
-    set -- "$@" -c "$line"
-done <"$scratch/remove"
-run_dosbox "$dosbox" -conf "$dosbox_conf" "$@" -c exit
-expect_bytes "$drive/WORK/HERE.TAG" 'LETTER.TXT 42:\r\n'
+commands="$scratch/commands"
+printf 'C:\nCALL C:\\AUTOEXEC.BAT\nCD \\WORK\n' >"$commands"
+printf 'CALL %s\nCOPY HERE.TAG WROTE.TAG\n' "$(chunk dos-batch-run | dos_lines)" >"$scratch/run"
+add_commands "$scratch/run"
+mark_fails '\WORK'
+printf 'CD \\\n' >"$scratch/remove"
+chunk dos-remove | dos_lines >>"$scratch/remove"
+add_commands "$scratch/remove"
+run_commands "mount c \"$drive\""
+expect_bytes "$drive/WORK/WROTE.TAG" 'LETTER.TXT 42:\r\n'
+expect_mark_failed "$drive/WORK" "the README"
 [ ! -e "$drive/ZELPIN10" ] || fail "the uninstall left C:\\ZELPIN10 with $(ls "$drive/ZELPIN10")"
+chunk dos-dosbox >"$scratch/readme-autoexec"
+expect_dosbox_setup "$scratch/readme-autoexec" "the README"
 echo "every DOS command of the README works as it says"
+
+# ZELPIN.TXT's literal blocks in EXAMPLES, a file each, in their order: the
+# lines indented as the manual's literal blocks are, below a body indented
+# by five blanks.
+guide="$scratch/guide"
+mkdir "$guide"
+unpack_into "$scratch/unpacked-guide"
+tr -d '\r' <"$scratch/unpacked-guide/ZELPIN10/ZELPIN.TXT" | awk -v dir="$guide" '
+    /^[A-Z]/ { in_examples = ($0 == "EXAMPLES"); next }
+    !in_examples { next }
+    /^           / { if (!open) { count++; file = sprintf("%s/%03d", dir, count); open = 1 }
+                     print substr($0, 12) > file; next }
+    { if (open) { close(file); open = 0 } }
+'
+# guide_block NAME: the text of the block that NAME names; every block has
+# one name, and every name one block.
+for block in "$guide"/[0-9][0-9][0-9]; do
+    case $(cat "$block") in
+    'C:\>ZELPIN LETTER.TXT 42 HERE.TAG') name=example ;;
+    'C:\>ZELPIN "MY LETTER.TXT" 42 HERE.TAG') name=example-blanks ;;
+    'C:\>CD \SRC'*) name=example-folder ;;
+    'C:\>MD '*'C:\>COPY A:'*) name=install ;;
+    'SET PATH=%PATH%;C:\ZELPIN10') name=path ;;
+    '@ECHO OFF'*) name=batch ;;
+    'C:\>DEL '*'C:\>RD '*) name=remove ;;
+    '[autoexec]'*) name=dosbox ;;
+    # Vim's settings, for a DOS Vim: typed in the editor, not at the prompt.
+    ':set errorformat='*) name=vim ;;
+    *) fail "no test runs this block of ZELPIN.TXT: $(cat "$block")" ;;
+    esac
+    [ ! -e "$guide/$name" ] || fail "ZELPIN.TXT has two blocks named $name"
+    mv "$block" "$guide/$name"
+done
+for name in example example-blanks example-folder install path batch remove dosbox vim; do
+    [ -f "$guide/$name" ] || fail "ZELPIN.TXT shows no $name block any more: change its test with it"
+done
+
+# A DOS machine: C:, with an AUTOEXEC.BAT of its own, and the zip's folder on
+# drive A:.
+machine="$scratch/machine"
+mkdir -p "$machine/C/SRC" "$machine/C/TEMP" "$machine/C/WORK"
+unpack_into "$machine/A"
+{ echo '@ECHO OFF' && cat "$guide/path"; } | crlf "$machine/C/AUTOEXEC.BAT"
+crlf "$machine/C/WORK/MARK.BAT" <"$guide/batch"
+echo 'C:' >"$commands"
+# DOSBox has no XCOPY, as ZELPIN.TXT says.
+echo 'COMMAND /C XCOPY A:\ZELPIN10 C:\XCOPIED\ > XCOPY.TXT' >"$scratch/install"
+dos_lines <"$guide/install" >>"$scratch/install"
+add_commands "$scratch/install"
+# DOS starts again, and runs AUTOEXEC.BAT; then the examples, from C:\.
+printf 'CALL C:\\AUTOEXEC.BAT\nCD \\\n' >"$scratch/examples"
+{ dos_lines <"$guide/example" && echo 'REN HERE.TAG FIRST.TAG'; } >>"$scratch/examples"
+dos_lines <"$guide/example-blanks" >>"$scratch/examples"
+{ dos_lines <"$guide/example-folder" && echo 'CD \'; } >>"$scratch/examples"
+# The cut command line, as the manual tells it.
+long_name=$(printf 'A%.0s' $(seq 116))
+printf 'ZELPIN %s 1 LONGLINE.TAG\nIF NOT ERRORLEVEL 1 ECHO 0>LONGLINE.TXT\n' "$long_name" >>"$scratch/examples"
+printf 'CD \\WORK\nCALL MARK LETTER.TXT 42\nCOPY HERE.TAG WROTE.TAG\n' >>"$scratch/examples"
+# What the README and ZELPIN.TXT say of DOSBox and names beyond ASCII: a tag
+# file whose name has a byte from 0x80 on is an open error, status 10 (here
+# 表, 95 5C, 日本, 93 FA 96 7B, and é, E9); an unquoted 0x7C, the second
+# byte of ポ, 83 7C, cuts the command as a pipe, which leaves zelpin one
+# argument; in double quotes it is a byte of the name.
+for name in '\225\134' '\223\372\226\173' '\351'; do
+    printf 'MD HIGH\nCD HIGH\nZELPIN A.TXT 9 %b.TAG\nIF ERRORLEVEL 10 ECHO 10>>..\\HIGH.TXT\nCD ..\n' "$name"
+done >>"$scratch/examples"
+printf 'ZELPIN \203\174\201\133\203\147.C 7 PIPE.TAG\nIF ERRORLEVEL 1 ECHO 1>PIPE.TXT\n' >>"$scratch/examples"
+printf 'ZELPIN "\203\174\201\133\203\147.C" 7 QUOTED.TAG\n' >>"$scratch/examples"
+add_commands "$scratch/examples"
+mark_fails '\WORK'
+{ echo 'CD \' && dos_lines <"$guide/remove"; } >"$scratch/remove"
+add_commands "$scratch/remove"
+run_commands "mount c \"$machine/C\"" "mount a \"$machine/A\""
+[ ! -e "$machine/C/ZELPIN10" ] || fail "ZELPIN.TXT's uninstall left C:\\ZELPIN10 with $(ls "$machine/C/ZELPIN10")"
+grep -q '^Illegal command: XCOPY' "$machine/C/XCOPY.TXT" && [ ! -e "$machine/C/XCOPIED" ] ||
+    fail "DOSBox has an XCOPY: $(cat "$machine/C/XCOPY.TXT")"
+expect_bytes "$machine/C/FIRST.TAG" 'LETTER.TXT 42:\r\n'
+expect_bytes "$machine/C/HERE.TAG" 'MY LETTER.TXT 42:\r\n'
+expect_bytes "$machine/C/TEMP/GREP.TAG" 'MAIN.C 21:\r\n'
+expect_bytes "$machine/C/LONGLI" "$long_name 1:\\r\\n"
+[ "$(tr -d '\r\n' <"$machine/C/LONGLINE.TXT")" = 0 ] || fail "the cut command line did not end with status 0"
+tr -d '\r' <"$scratch/unpacked-guide/ZELPIN10/ZELPIN.TXT" | tr -s ' \n' '  ' |
+    grep -qF "with a filename of 116 bytes, '1' and 'LONGLINE.TAG' writes the tag file LONGLI." ||
+    fail "ZELPIN.TXT does not tell what the cut command line does"
+expect_bytes "$machine/C/WORK/WROTE.TAG" 'LETTER.TXT 42:\r\n'
+expect_mark_failed "$machine/C/WORK" "ZELPIN.TXT"
+[ "$(tr -d '\r' <"$machine/C/WORK/HIGH.TXT")" = "$(printf '10\n10\n10')" ] && [ -z "$(ls "$machine/C/WORK/HIGH")" ] ||
+    fail "DOSBox created a tag file whose name has a byte from 0x80 on: $(ls "$machine/C/WORK/HIGH")"
+[ "$(tr -d '\r\n' <"$machine/C/WORK/PIPE.TXT")" = 1 ] && [ ! -e "$machine/C/WORK/PIPE.TAG" ] ||
+    fail "DOSBox's shell passed an unquoted 0x7C on to zelpin"
+expect_bytes "$machine/C/WORK/QUOTED.TAG" '\203|\201[\203g.C 7:\r\n'
+expect_dosbox_setup "$guide/dosbox" "ZELPIN.TXT"
+echo "every DOS command of ZELPIN.TXT works as it says"

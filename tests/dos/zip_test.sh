@@ -50,6 +50,9 @@ expect_plain_manual "$top/ZELPIN.TXT"
 grep -q 'MIT License' "$top/LICENSE.TXT" || fail "LICENSE.TXT is not the licence"
 grep -q 'C:\\>ZELPIN LETTER.TXT 42 HERE.TAG' "$top/ZELPIN.TXT" || fail "ZELPIN.TXT has no example at a C:\\> prompt"
 grep -q "C:\\\\$folder" "$top/ZELPIN.TXT" || fail "ZELPIN.TXT does not name the zip's folder $folder"
+# Its header and footer name the program, not "BSD".
+tr -d '\r' <"$top/ZELPIN.TXT" | sed -n '/[^ ]/{p;q}' | grep -v -q BSD || fail "ZELPIN.TXT's header says BSD"
+tr -d '\r' <"$top/ZELPIN.TXT" | sed -n '/[^ ]/h;${x;p}' | grep -q '^zelpin 1\.0 ' || fail "ZELPIN.TXT's footer does not name zelpin 1.0"
 ! grep -n -e '/usr/' -e '^ *\$ ' -e 'vimfiles' -e 'On Windows' "$top/ZELPIN.TXT" ||
     fail "ZELPIN.TXT shows another platform's paths, shell or paragraphs"
 for text in "$top/ZELPIN.TXT" "$top/LICENSE.TXT"; do

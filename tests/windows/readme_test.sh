@@ -1,11 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The Windows commands that README.md shows run as they are written there,
-# under Wine's cmd: the install from the zip, which leaves zelpin.exe on PATH
-# and writes a tag file; the batch file of the recipes, run with a name that
-# holds blanks; and the uninstall, which leaves no folder. The zip is
-# unpacked by Debian's bsdtar, which is the tar of Windows 10 and later, in
-# the folder that Wine's %USERPROFILE% names; the other lines run in cmd.
+# under Wine's cmd, for a user whose profile folder has a blank in its name,
+# C:\users\John Smith, beside a folder C:\users\John that holds a file of
+# its own: the install from the zip, which leaves zelpin.exe on PATH and
+# writes a tag file; the batch file of the recipes, run with a name that
+# holds blanks, and with too few arguments, where it must say so and leave
+# no tag file; and the uninstall, which must remove the zelpin folder and
+# nothing else. Every %USERPROFILE% in them is inside double quotes. The zip
+# is unpacked by Debian's bsdtar, which is the tar of Windows 10 and later,
+# in the folder that the install's cd names; the other lines run in cmd.
 #
 #   readme_test.sh BUILD WINE
 . "$(dirname "$0")/../lib.sh"
@@ -30,22 +34,37 @@ wine_cmd() {
     (cd "$drive_c" && setarch -R "$wine" cmd /c "$1") >"$scratch/out" 2>&1 </dev/null || fail "cmd /c $1 exited with status $?: $(cat "$scratch/out")"
 }
 
-profile_name=$(setarch -R "$wine" cmd /c echo %USERPROFILE% </dev/null | tr -d '\r')
-profile=$(setarch -R "$wine" winepath.exe -u "$profile_name" </dev/null | tr -d '\r')
-profile=${profile%/}
-[ -d "$profile" ] || fail "Wine's %USERPROFILE%, $profile_name, is no folder: $profile"
 drive_c=$(setarch -R "$wine" winepath.exe -u 'C:\' </dev/null | tr -d '\r')
-rm -rf "$profile/zelpin-1.0-win64" "$profile/HERE.TAG" "$profile/readme-test"
-mkdir -p "$profile/Downloads" "$profile/readme-test"
+drive_c=${drive_c%/}
+[ -d "$drive_c/users" ] || fail "Wine's C:\\users is no folder: $drive_c/users"
+# The user's profile folder, and its neighbour, which a path cut at the blank
+# names.
+profile_name='C:\users\John Smith'
+profile="$drive_c/users/John Smith"
+neighbour="$drive_c/users/John"
+tests="$drive_c/readme-test"
+rm -rf "$profile" "$neighbour" "$tests"
+mkdir -p "$profile/Downloads" "$neighbour" "$tests"
+echo 'not zelpin' >"$neighbour/LETTER.TXT"
 unpack_zip "$build" zelpin-1.0-win64
 cp "$zip" "$profile/Downloads/"
+# cmd_with_profile FILE: the README's lines, from standard input, as a batch
+# file FILE that first gives USERPROFILE the user's profile folder.
+cmd_with_profile() {
+    { printf 'set "USERPROFILE=%s"\n' "$profile_name" && cat; } | cmd_lines "$1"
+}
+
+for role in windows-install windows-remove; do
+    prompt_lines "$(chunk $role)" | sed 's/"[^"]*"//g' | grep -n '%USERPROFILE%' &&
+        fail "the README's $role command names %USERPROFILE% outside double quotes"
+done
 
 # The install: tar in the folder that cd names, the rest in cmd.
 prompt_lines "$(chunk windows-install)" >"$scratch/install"
 folder=
 while IFS= read -r line; do
     case $line in
-    'cd %USERPROFILE%') folder=$profile ;;
+    'cd "%USERPROFILE%"' | 'cd /d "%USERPROFILE%"') folder=$profile ;;
     'tar -xf '*)
         [ -n "$folder" ] || fail "the README unpacks the zip before it says in which folder"
         archive=$(printf '%s\n' "${line#tar -xf }" | tr '\\' /)
@@ -53,21 +72,31 @@ while IFS= read -r line; do
         ;;
     esac
 done <"$scratch/install"
-grep -v '^tar -xf ' "$scratch/install" | cmd_lines "$profile/readme-test/INSTALL.BAT"
-wine_cmd "$profile_name\\readme-test\\INSTALL.BAT"
-[ -f "$profile/zelpin-1.0-win64/zelpin.exe" ] || fail "the install put no zelpin-1.0-win64\\zelpin.exe in %USERPROFILE%"
+grep -v '^tar -xf ' "$scratch/install" | cmd_with_profile "$tests/INSTALL.BAT"
+wine_cmd 'C:\readme-test\INSTALL.BAT'
+[ -f "$profile/zelpin-1.0-win64/zelpin.exe" ] || fail "the install put no zelpin-1.0-win64\\zelpin.exe in $profile_name"
 expect_bytes "$profile/HERE.TAG" 'LETTER.TXT 42:\r\n'
 
 # The batch file, with zelpin.exe on PATH as the install leaves it.
-chunk windows-batch | cmd_lines "$profile/readme-test/MARK.BAT"
-{ printf 'cd %s\\readme-test\n' "$profile_name" && prompt_lines "$(chunk windows-batch-run)"; } |
-    cmd_lines "$profile/readme-test/RUN.BAT"
-WINEPATH="$profile_name\\zelpin-1.0-win64" wine_cmd "$profile_name\\readme-test\\RUN.BAT"
+chunk windows-batch | cmd_lines "$tests/MARK.BAT"
+{ printf 'cd /d C:\\readme-test\n' && prompt_lines "$(chunk windows-batch-run)"; } | cmd_lines "$tests/RUN.BAT"
+WINEPATH="$profile_name\\zelpin-1.0-win64" wine_cmd 'C:\readme-test\RUN.BAT'
 ! grep -q 'MARK:' "$scratch/out" || fail "MARK.BAT failed: $(cat "$scratch/out")"
-expect_bytes "$profile/readme-test/HERE.TAG" 'my letter.txt 42:\r\n'
+expect_bytes "$tests/HERE.TAG" 'my letter.txt 42:\r\n'
+# Too few arguments: zelpin shows its usage, status 1, and the batch file
+# says so, ends with that status and leaves no tag file, not the one before.
+status=0
+(cd "$tests" && WINEPATH="$profile_name\\zelpin-1.0-win64" setarch -R "$wine" cmd /c MARK.BAT LETTER.TXT) \
+    >"$scratch/out" 2>&1 </dev/null || status=$?
+tr -d '\r' <"$scratch/out" | grep -qx 'MARK: no tag written, status 1' ||
+    fail "MARK.BAT with too few arguments said: $(cat "$scratch/out")"
+[ "$status" = 1 ] || fail "MARK.BAT with too few arguments ended with status $status"
+[ ! -e "$tests/HERE.TAG" ] || fail "MARK.BAT with too few arguments left HERE.TAG: $(cat -A "$tests/HERE.TAG")"
 
-prompt_lines "$(chunk windows-remove)" | cmd_lines "$profile/readme-test/REMOVE.BAT"
-wine_cmd "$profile_name\\readme-test\\REMOVE.BAT"
+prompt_lines "$(chunk windows-remove)" | cmd_with_profile "$tests/REMOVE.BAT"
+wine_cmd 'C:\readme-test\REMOVE.BAT'
 [ ! -e "$profile/zelpin-1.0-win64" ] || fail "the uninstall left $profile_name\\zelpin-1.0-win64"
-rm -rf "$profile/readme-test" "$profile/HERE.TAG" "$profile/Downloads/zelpin-1.0-win64.zip"
+[ "$(cat "$neighbour/LETTER.TXT" 2>/dev/null)" = 'not zelpin' ] || fail "the uninstall removed C:\\users\\John\\LETTER.TXT"
+[ -f "$profile/Downloads/zelpin-1.0-win64.zip" ] || fail "the uninstall removed more of $profile_name than zelpin's folder"
+rm -rf "$profile" "$neighbour" "$tests"
 echo "every Windows command of the README works as it says"

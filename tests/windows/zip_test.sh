@@ -31,8 +31,14 @@ for text in vimfiles/compiler/zelpin.vim:editors/vim/compiler/zelpin.vim \
     cmp -s "$top/${text%%:*}" "$source/${text#*:}" || fail "${text%%:*} is not ${text#*:}, byte for byte"
 done
 expect_plain_manual "$top/zelpin.txt"
+expect_shipped_readme "$top/README.md" LICENSE.txt
 grep -q 'C:\\>zelpin LETTER.TXT 42 HERE.TAG' "$top/zelpin.txt" || fail "zelpin.txt has no example at a C:\\> prompt"
 grep -q 'USERPROFILE%\\vimfiles' "$top/zelpin.txt" || fail "zelpin.txt does not say where Vim's plugin goes"
+tr -d '\r' <"$top/zelpin.txt" | tr -s ' \n' '  ' | grep -qF "in its folder $folder," ||
+    fail "zelpin.txt does not name the zip's folder $folder"
+# Its header and footer name the program, not "BSD".
+tr -d '\r' <"$top/zelpin.txt" | sed -n '/[^ ]/{p;q}' | grep -v -q BSD || fail "zelpin.txt's header says BSD"
+tr -d '\r' <"$top/zelpin.txt" | sed -n '/[^ ]/h;${x;p}' | grep -q '^zelpin 1\.0 ' || fail "zelpin.txt's footer does not name zelpin 1.0"
 ! grep -n -e '/usr/' -e '^ *\$ ' "$top/zelpin.txt" || fail "zelpin.txt shows Linux's paths or shell"
 grep -q 'vimfiles\\compiler\\zelpin.vim' "$top/README.md" || fail "the README does not say where the Vim plugin goes"
 # Wine without address-space randomization, as start_wine.sh starts it.
