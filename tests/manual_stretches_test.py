@@ -1,22 +1,23 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """PLATFORM's manual page holds exactly PLATFORM's stretches of SOURCE.
 
-    manual_stretches_test.py SOURCE PAGE PLATFORM
+    manual_stretches_test.py SOURCE PAGE PLATFORM [VARIABLE=VALUE...]
 
-SOURCE, man/zelpin.1.in, keeps a stretch between '.\\" if PLATFORM...' and
+SOURCE, man/zelpin.1.in, its @VARIABLE@s filled in with these VALUEs, keeps a stretch between '.\\" if PLATFORM...' and
 '.\\" endif' on the platforms that it names alone. What each page must and
 must not show is derived from SOURCE, whatever it says today:
 
 - every stretch that names PLATFORM is in PAGE, line by line;
 - no line of a stretch that does not name PLATFORM is in PAGE, but for lines
   that PLATFORM's own text holds too;
+- no stretch names every platform;
 - a stretch's marks are checked against its words: a word that SOURCE uses,
   outside the stretches that name several platforms, only in the stretches of
-  other platforms than PLATFORM (Windows, USERPROFILE, ANSI, CONFIG.SYS) is
-  theirs, and PAGE must not use it, in whatever stretch it is. So a Windows or
+  one other platform than PLATFORM (Windows, USERPROFILE, ANSI, CONFIG.SYS),
+  in one of them for a name and in two for a plain word, is that platform's, and PAGE must not use it, in whatever stretch it is. So a Windows or
   DOS paragraph marked for Linux too fails, as do Windows's lines marked for
-  DOS.
+  DOS, and the Emacs lines of Windows and Linux marked for DOS too.
 """
 import re
 import sys
@@ -91,7 +92,9 @@ def alone_words(pieces):
     for platforms, lines in pieces:
         for _, line in lines:
             line_words = words(line)
-            first_words.update(line_words[:1])
+            # A text line's first word may begin a sentence.
+            if line.strip() and not line.startswith('.'):
+                first_words.add(line.split()[0].strip('.,;:()"\'?'))
             if not platforms:
                 common.update(line_words)
         if platforms and len(platforms) == 1:
@@ -127,6 +130,13 @@ def main():
         wanted = [line for _, line in lines]
         return any(page[at:at + len(wanted)] == wanted for at in range(len(page) - len(wanted) + 1))
 
+    # A stretch for every platform is no platform's own: its marks are wrong,
+    # or it belongs in the text that every page holds.
+    for platforms, lines in pieces:
+        if platforms == every_platform:
+            faults.append(f'the stretch at {source_path}:{lines[0][0] if lines else "?"} names every platform, '
+                          f'{" ".join(sorted(platforms))}')
+
     # Each stretch of the platform's, in the page in a row.
     for platforms, lines in pieces:
         if platforms and platform in platforms and lines and not found(lines):
@@ -148,7 +158,7 @@ def main():
     # No word of another platform's alone, in whatever stretch it is.
     alone = alone_words(pieces)
     for at, line in enumerate(page, 1):
-        for word in words(line):
+        for word in dict.fromkeys(words(line)):
             if word in alone and alone[word] != platform:
                 faults.append(f'line {at} of the page uses "{word}", a word of {alone[word]} alone: {line}')
 
