@@ -15,9 +15,10 @@ must not show is derived from SOURCE, whatever it says today:
 - a stretch's marks are checked against its words: a word that SOURCE uses,
   outside the stretches that name several platforms, only in the stretches of
   one other platform than PLATFORM (Windows, USERPROFILE, ANSI, CONFIG.SYS),
-  in one of them for a name and in two for a plain word, is that platform's, and PAGE must not use it, in whatever stretch it is. So a Windows or
-  DOS paragraph marked for Linux too fails, as do Windows's lines marked for
-  DOS, and the Emacs lines of Windows and Linux marked for DOS too.
+  in one of them for a name and in two for a plain word, is that platform's,
+  and PAGE must not use it, in whatever stretch it is. So a Windows or DOS
+  paragraph marked for Linux too fails, as do Windows's lines marked for DOS,
+  and the Emacs lines of Windows and Linux marked for DOS too.
 """
 import re
 import sys
