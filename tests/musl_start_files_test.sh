@@ -42,7 +42,8 @@ for section in init fini; do
     size=$(section_field "$program" ".$section" 4)
     [ -n "$address" ] || fail "$program has no .$section section: musl's crti.o did not begin it"
     label=$("$readelf" -s -W "$program" | awk -v name="_$section" '$NF == name { print $2; exit }')
-    [ -n "$label" ] && [ $((0x$label)) -eq $((0x$address)) ] ||
+    # The lowest bit of a Thumb function's address is set, on ARM.
+    [ -n "$label" ] && [ $((0x$label & ~1)) -eq $((0x$address & ~1)) ] ||
         fail "$program's _$section is ${label:-missing}, not at the start of .$section, $address: musl's crti.o did not begin it"
     least=0
     for file in crti.o crtn.o; do
