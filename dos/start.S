@@ -16,8 +16,10 @@ _start:
     movw    $__bss_end, %cx
     subw    %di, %cx
     # AL is not 0 at entry on DOS: it is FFh when the first FCB names a drive
-    # that does not exist (ZELPIN Q:A.TXT 7 T). DOSBox always gives 0, so no
-    # test under DOSBox can show this line missing.
+    # that does not exist (ZELPIN Q:A.TXT 7 T). Nor is it where the DOS
+    # table's driver starts the program (tests/dos/driver.cpp): without this
+    # instruction the .bss is filled with AL's byte instead of zeros, and
+    # every case of the table fails under DOSBox.
     xorb    %al, %al
     rep stosb
     calll   zelpin_dos_arguments

@@ -13,12 +13,21 @@
 # The installs that change the system (the .deb through apt-get, the tarball
 # and the source to /usr/local) run as root in a mount namespace of their own,
 # with an overlay over /usr, /var and /etc, so that the machine is left as it
-# was. Where that cannot be made, the rest still runs, and the test then
-# exits 77, a skip, saying why.
+# was, and a copy of dpkg's state over /var/lib/dpkg, taken under dpkg's own
+# locks, so that an apt or dpkg that runs on the machine meanwhile neither
+# hands the test a half-written state nor sees the test's installs. In a
+# chroot, whose / is no mount point, the propagation of the namespace's
+# mounts cannot be changed as a whole: the test then makes each mount of its
+# own private before it mounts over it. Where that cannot be made, the rest
+# still runs, and the test then exits 77, a skip, saying why.
 #
 #   readme_test.sh BUILD
-if [ "$(id -u)" -eq 0 ] && [ -z "${ZELPIN_README_NAMESPACE:-}" ] && unshare --mount true 2>/dev/null; then
-    ZELPIN_README_NAMESPACE=private exec unshare --mount --propagation private sh "$0" "$@"
+if [ "$(id -u)" -eq 0 ] && [ -z "${ZELPIN_README_NAMESPACE:-}" ]; then
+    if unshare --mount --propagation private true 2>/dev/null; then
+        ZELPIN_README_NAMESPACE=private exec unshare --mount --propagation private sh "$0" "$@"
+    elif unshare --mount --propagation unchanged true 2>/dev/null; then
+        ZELPIN_README_NAMESPACE=unchanged exec unshare --mount --propagation unchanged sh "$0" "$@"
+    fi
 fi
 . "$(dirname "$0")/lib.sh"
 readme="$(cd "$(dirname "$0")/.." && pwd)/README.md"
@@ -31,12 +40,53 @@ done
 read_readme
 expect_every_chunk_named
 
+# private_mount FOLDER: FOLDER is bound onto itself, and that mount made
+# private, so that what is mounted over it is this namespace's alone. Where
+# the bind comes out shared, the mount that holds / is shared with the
+# machine's, and the bind was seen there too: it is taken away again (which
+# the machine sees as well), and the test goes without.
+private_mount() {
+    mount --bind "$1" "$1" 2>"$scratch/mount.log" || {
+        why="no bind of $1 onto itself: $(cat "$scratch/mount.log")"
+        return 1
+    }
+    if awk -v folder="$1" '$5 == folder' /proc/self/mountinfo | tail -n 1 | grep -q ' shared:'; then
+        umount "$1"
+        why="/ is no mount point, and the mount that holds it is shared with the machine's, so no mount here would be this namespace's alone"
+        return 1
+    fi
+    mount --make-rprivate "$1"
+}
+
+# dpkg's state as of one moment, copied to FOLDER while the test holds
+# dpkg's locks, the frontend's and dpkg's own, as apt and dpkg take them.
+copy_dpkg_state() {
+    /usr/bin/python3 - "$1" <<'PYTHON'
+import fcntl, os, shutil, signal, sys
+signal.alarm(120)
+for lock in ('/var/lib/dpkg/lock-frontend', '/var/lib/dpkg/lock'):
+    fcntl.lockf(os.open(lock, os.O_RDWR | os.O_CREAT, 0o640), fcntl.LOCK_EX)
+shutil.copytree('/var/lib/dpkg', sys.argv[1], symlinks=True)
+PYTHON
+}
+
 # The system that the installs change, below an overlay whose changes go to
-# $scratch/layers and are gone with the namespace.
+# $scratch/layers and are gone with the namespace, and dpkg's state, a copy
+# of its own.
 system=
-if [ "${ZELPIN_README_NAMESPACE:-}" = private ]; then
+if [ -n "${ZELPIN_README_NAMESPACE:-}" ]; then
+    require_tool /usr/bin/python3 python3
     system=overlay
+    copy_dpkg_state "$scratch/dpkg" 2>"$scratch/copy.log" || {
+        system=
+        why="no copy of dpkg's state: $(cat "$scratch/copy.log")"
+    }
     for folder in usr var etc; do
+        [ -n "$system" ] || break
+        if [ "$ZELPIN_README_NAMESPACE" = unchanged ] && ! private_mount "/$folder"; then
+            system=
+            break
+        fi
         mkdir -p "$scratch/layers/$folder/upper" "$scratch/layers/$folder/work"
         mount -t overlay overlay -o "lowerdir=/$folder,upperdir=$scratch/layers/$folder/upper,workdir=$scratch/layers/$folder/work" \
             "/$folder" 2>"$scratch/mount.log" || {
@@ -46,6 +96,7 @@ if [ "${ZELPIN_README_NAMESPACE:-}" = private ]; then
         }
     done
     if [ -n "$system" ]; then
+        mount --bind "$scratch/dpkg" /var/lib/dpkg || fail "the copy of dpkg's state cannot be put over /var/lib/dpkg"
         # The overlay takes what is written below /usr, and the machine does not see it.
         touch /usr/local/zelpin-overlay-probe
         [ -e "$scratch/layers/usr/upper/local/zelpin-overlay-probe" ] || fail "the overlay over /usr does not hold what is written there"

@@ -7,7 +7,8 @@
 # tables run in each platform's own workflow, so they are skipped here. The
 # release that reprotest keeps is then checked: its files are named as its
 # users know them, its zips hold their entries in the order of their names,
-# each Linux tarball its files, and every program in it is stripped. The
+# each Linux tarball its files, every program in it is stripped, and the
+# source tarball has the commit's modes, whatever the umask. The
 # release leaves TMPDIR as it was: each build fails where it does not.
 #
 # The user and group variation builds as a second user, through sudo; run as
@@ -139,3 +140,14 @@ for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
     expect_shipped_readme "$scratch/$folder/$folder/README.md" LICENSE
 done
 echo "the Linux tarballs are right, and every program of the release is stripped"
+
+# The source tarball's modes are the commit's, as a umask of 022 leaves them
+# whatever the user's git settings: each folder 0755, each file 0644, and the
+# scripts that the commit marks executable 0755.
+tar -tvzf "$dist/zelpin-1.0.tar.gz" | awk '{ print $1, $NF }' | sed 's|/$||' | LC_ALL=C sort -k 2 >"$scratch/source-modes"
+git -C "$repo" ls-tree -r -t "$commit" | awk '{
+    mode = $1 == "040000" ? "drwxr-xr-x" : $1 == "100755" ? "-rwxr-xr-x" : $1 == "120000" ? "lrwxrwxrwx" : "-rw-r--r--"
+    print mode, "zelpin-1.0/" $4 }' | { echo "drwxr-xr-x zelpin-1.0"; cat; } | LC_ALL=C sort -k 2 >"$scratch/commit-modes"
+cmp -s "$scratch/source-modes" "$scratch/commit-modes" || fail "the source tarball's modes are not the commit's:
+$(diff "$scratch/commit-modes" "$scratch/source-modes")"
+echo "the source tarball's folders are 0755, its files 0644 and its scripts 0755"
