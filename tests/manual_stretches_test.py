@@ -2,11 +2,15 @@
 # SPDX-License-Identifier: MIT
 """PLATFORM's manual page holds exactly PLATFORM's stretches of SOURCE.
 
-    manual_stretches_test.py SOURCE PAGE PLATFORM [VARIABLE=VALUE...]
+    manual_stretches_test.py SOURCE PAGE NAMES [VARIABLE=VALUE...]
 
-SOURCE, man/zelpin.1.in, its @VARIABLE@s filled in with these VALUEs, keeps a stretch between '.\\" if PLATFORM...' and
-'.\\" endif' on the platforms that it names alone. What each page must and
-must not show is derived from SOURCE, whatever it says today:
+SOURCE, man/zelpin.1.in, its @VARIABLE@s filled in with these VALUEs, keeps a
+stretch between '.\\" if NAME...' and '.\\" endif' on the pages that answer to
+one of its names alone. NAMES are the page's, joined by commas: its platform
+first, linux, windows or dos, then any of its own, as deb or tarball for
+Linux's two pages, the package's and the tarball's. PLATFORM below is the
+page's platform, and a name of the page's stands for it. What each page must
+and must not show is derived from SOURCE, whatever it says today:
 
 - every stretch that names PLATFORM is in PAGE, line by line;
 - no line of a stretch that does not name PLATFORM is in PAGE, but for lines
@@ -23,6 +27,11 @@ must not show is derived from SOURCE, whatever it says today:
 import re
 import sys
 
+# The platforms that a page is for, each with a page of its own; a stretch
+# for all three belongs in the text that every page holds.
+PLATFORMS = frozenset({'linux', 'windows', 'dos'})
+# The names of a platform's own pages, whose words are that platform's.
+PAGE_PLATFORM = {'deb': 'linux', 'tarball': 'linux'}
 OPENING = re.compile(r'^\.\\" if ([a-z ]+)$')
 CLOSING = '.\\" endif'
 
@@ -99,7 +108,8 @@ def alone_words(pieces):
             if not platforms:
                 common.update(line_words)
         if platforms and len(platforms) == 1:
-            (platform,) = platforms
+            (name,) = platforms
+            platform = PAGE_PLATFORM.get(name, name)
             for word in {word for _, line in lines for word in words(line)}:
                 counts = uses.setdefault(word, {})
                 counts[platform] = counts.get(platform, 0) + 1
@@ -114,13 +124,15 @@ def alone_words(pieces):
 
 
 def main():
-    source_path, page_path, platform, *settings = sys.argv[1:]
+    source_path, page_path, names, *settings = sys.argv[1:]
+    names = names.split(',')
+    platform, names = names[0], frozenset(names)
     values = dict(setting.split('=', 1) for setting in settings)
     pieces = read_source(source_path)
     pieces = [(platforms, [(number, filled(line, values)) for number, line in lines])
               for platforms, lines in pieces]
-    every_platform = set().union(*(p for p, _ in pieces if p))
-    if platform not in every_platform:
+    every_platform = PLATFORMS
+    if platform not in set().union(*(p for p, _ in pieces if p)):
         sys.exit(f'{source_path} marks no stretch for {platform}; its platforms are {sorted(every_platform)}')
     with open(page_path, encoding='utf-8') as page_file:
         page = page_file.read().split('\n')
@@ -134,20 +146,20 @@ def main():
     # A stretch for every platform is no platform's own: its marks are wrong,
     # or it belongs in the text that every page holds.
     for platforms, lines in pieces:
-        if platforms == every_platform:
+        if platforms and platforms >= every_platform:
             faults.append(f'the stretch at {source_path}:{lines[0][0] if lines else "?"} names every platform, '
                           f'{" ".join(sorted(platforms))}')
 
     # Each stretch of the platform's, in the page in a row.
     for platforms, lines in pieces:
-        if platforms and platform in platforms and lines and not found(lines):
+        if platforms and platforms & names and lines and not found(lines):
             faults.append(f'the stretch at {source_path}:{lines[0][0]}, for {" ".join(sorted(platforms))}, '
                           f'is not in the page, line by line')
 
     # No other platform's lines, but those that the platform's text holds too.
-    own_lines = {line for platforms, lines in pieces if not platforms or platform in platforms for _, line in lines}
+    own_lines = {line for platforms, lines in pieces if not platforms or platforms & names for _, line in lines}
     for platforms, lines in pieces:
-        if not platforms or platform in platforms:
+        if not platforms or platforms & names:
             continue
         for number, line in lines:
             if line in own_lines or not line.strip():
@@ -164,9 +176,9 @@ def main():
                 faults.append(f'line {at} of the page uses "{word}", a word of {alone[word]} alone: {line}')
 
     if faults:
-        print(f'FAIL: {page_path} is not the {platform} page of {source_path}:', *faults, sep='\n  ')
+        print(f'FAIL: {page_path} is not the {",".join(sorted(names))} page of {source_path}:', *faults, sep='\n  ')
         sys.exit(1)
-    print(f"{page_path} holds {platform}'s stretches of {source_path}, and no other platform's")
+    print(f"{page_path} holds the stretches of {source_path} for {' '.join(sorted(names))}, and no other's")
 
 
 main()
