@@ -13,13 +13,16 @@
 # The user and group variation builds as a second user, through sudo; run as
 # root, the test makes that user where it is missing. Any other user cannot
 # sudo without a password, since the test has no terminal, and the release
-# is then made as that user both times, as the test says; so it is where the
-# second user can run no program at all, as in a chroot whose root folder
-# only root may enter.
+# is then made as that user both times; so it is where the second user can
+# run no program at all, as in a chroot whose root folder only root may
+# enter. Either way the rest runs and the test ends as skipped, saying so.
 . "$(dirname "$0")/lib.sh"
 require_tool git git
 require_tool reprotest reprotest
 require_tool diffoscope diffoscope-minimal
+# reprotest's locale variation builds under et_EE.UTF-8, whose order of
+# letters is not ASCII's; without the locale that variation changes nothing.
+require_locale et_EE.UTF-8
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
 builder=zelpin-builder
@@ -31,7 +34,7 @@ git -C "$scratch/source" checkout -q --detach "$commit"
 
 variations=+all
 if [ "$(id -u)" -ne 0 ]; then
-    echo "not root: both releases are made as $(id -un), without the user and group variation"
+    left_out "not root: both releases are made as $(id -un), without the user and group variation"
     variations="$variations,-user_group"
 else
     # The host and domain name are set through sudo: the other way,
@@ -41,7 +44,7 @@ else
         useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$builder"
     if ! runuser -u "$builder" -- /bin/true 2>/dev/null; then
         # As in a chroot whose root folder only root may enter.
-        echo "user $builder cannot run a program here: both releases are made as root," \
+        left_out "user $builder cannot run a program here: both releases are made as root," \
             "without the user and group variation"
         variations="$variations,-user_group"
     else
@@ -135,4 +138,4 @@ for tarball in "$dist/"zelpin-*-linux-*.tar.gz; do
         $folder/share/emacs/site-lisp/zelpin/zelpin.el
     expect_stripped_elf "$scratch/$folder/$folder/zelpin"
 done
-echo "the Linux tarballs are right, and every program of the release is stripped"
+finish "the Linux tarballs are right, and every program of the release is stripped"
