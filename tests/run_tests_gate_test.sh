@@ -90,23 +90,50 @@ printf '\n100%% tests passed, 0 tests failed out of 2\n'
 EOF
 chmod +x "$scratch/bin/cmake"
 
-# gate FAULT...: tools/run-tests on the copy with these faults; its status is
-# $status, its output $scratch/out, what it ran $scratch/ran.
-gate() {
-    : >"$scratch/ran"
-    rm -rf "$copy/build"
-    status=0
-    PATH="$scratch/bin:$PATH" GATE_REAL_CMAKE=$real_cmake GATE_RAN=$scratch/ran GATE_FAULT="$*" \
-        bash "$copy/tools/run-tests" >"$scratch/out" 2>&1 </dev/null || status=$?
+# start FAULT: tools/run-tests with FAULT (none: with no fault), in the
+# background, on a copy of its own, eight at a time; its status, output and
+# what it ran go to $scratch/runs/FAULT/.
+started=0
+start() {
+    run=$scratch/runs/$1
+    mkdir -p "$run"
+    cp -R "$copy" "$run/tree"
+    (
+        status=0
+        PATH="$scratch/bin:$PATH" GATE_REAL_CMAKE=$real_cmake GATE_RAN=$run/ran GATE_FAULT=$1 \
+            bash "$run/tree/tools/run-tests" >"$run/out" 2>&1 </dev/null || status=$?
+        echo "$status" >"$run/status"
+    ) &
+    started=$((started + 1))
+    [ $((started % 8)) -ne 0 ] || wait
 }
-# expect_failed FAULT LINE: the run with FAULT fails and prints LINE.
+# expect_failed FAULT LINE: the run with FAULT fails and prints LINE, checked
+# once every run has ended (check_failed).
+: >"$scratch/expected"
 expect_failed() {
-    gate "$1"
-    [ "$status" -ne 0 ] || fail "with $1, tools/run-tests passed:
-$(tail -n 5 "$scratch/out")"
-    grep -qxF -- "$2" "$scratch/out" || fail "with $1, tools/run-tests does not say \"$2\":
-$(grep '^== ' "$scratch/out" | tail -n 5)"
-    ! grep -qx '== every test passed' "$scratch/out" || fail "with $1, tools/run-tests says every test passed"
+    start "$1"
+    printf '%s\t%s\n' "$1" "$2" >>"$scratch/expected"
+}
+check_failed() {
+    wait
+    while IFS="$(printf '\t')" read -r fault line; do
+        out=$scratch/runs/$fault/out
+        [ "$(cat "$scratch/runs/$fault/status")" -ne 0 ] || fail "with $fault, tools/run-tests passed:
+$(tail -n 5 "$out")"
+        grep -qxF -- "$line" "$out" || fail "with $fault, tools/run-tests does not say \"$line\":
+$(grep '^== ' "$out" | tail -n 5)"
+        ! grep -qx '== every test passed' "$out" || fail "with $fault, tools/run-tests says every test passed"
+    done <"$scratch/expected"
+}
+# expect_passed FAULT: the run with FAULT passed, saying so at its end.
+expect_passed() {
+    wait
+    out=$scratch/runs/$1/out
+    status=$(cat "$scratch/runs/$1/status")
+    [ "$status" -eq 0 ] || fail "with $1, tools/run-tests failed with status $status:
+$(tail -n 20 "$out")"
+    [ "$(tail -n 1 "$out")" = "== every test passed" ] || fail "with $1, tools/run-tests ends:
+$(tail -n 3 "$out")"
 }
 
 # The workflows that must run: each with a test step, read from the presets
@@ -149,16 +176,14 @@ needed=$(
 )
 needed=$(printf '%s\n' "$needed" | LC_ALL=C sort -u)
 
-gate
-[ "$status" -eq 0 ] || fail "with every test passing, tools/run-tests failed with status $status:
-$(tail -n 20 "$scratch/out")"
-[ "$(tail -n 1 "$scratch/out")" = "== every test passed" ] || fail "with every test passing, tools/run-tests ends:
-$(tail -n 3 "$scratch/out")"
+start none
+expect_passed none
 for name in $needed; do
-    grep -qxF "$name" "$scratch/ran" || fail "tools/run-tests does not run the workflow $name, which the presets, a platform, a layer or tools/release need"
+    grep -qxF "$name" "$scratch/runs/none/ran" ||
+        fail "tools/run-tests does not run the workflow $name, which the presets, a platform, a layer or tools/release need"
 done
 for script in $release_tests; do
-    grep -qxF "${script%.sh}" "$scratch/ran" || fail "tools/run-tests does not run tests/$script, which no CMakeLists.txt runs"
+    grep -qxF "${script%.sh}" "$scratch/runs/none/ran" || fail "tools/run-tests does not run tests/$script, which no CMakeLists.txt runs"
 done
 
 for name in $needed; do
@@ -177,12 +202,11 @@ for script in $release_tests; do
     expect_failed "skip:${script%.sh}" "$not_named release ${script%.sh}: ${script%.sh} skips on purpose"
     expect_failed "printed-skip:${script%.sh}" "$not_named release ${script%.sh}: a part of ${script%.sh} is left out on purpose"
 done
-
-gate table-skip:test
-[ "$status" -eq 0 ] || fail "with the case table's own skip in the test workflow, tools/run-tests failed:
-$(tail -n 5 "$scratch/out")"
 expect_failed table-skip:windows \
     "$not_named windows system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest lists it as skipped"
+start table-skip:test
+check_failed
+expect_passed table-skip:test
 
 echo "tools/run-tests runs $(echo $needed | wc -w) workflows and $(echo $release_tests | wc -w) release tests," \
     "and fails on each one's failure and on every skip that tests/allowed-skips does not name"
