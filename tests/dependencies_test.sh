@@ -55,5 +55,9 @@ done <"$scratch/locales"
 
 # One form of skip; run_tests_gate_test.sh's stand-ins skip on purpose.
 ! code $scripts | grep -v '^run_tests_gate_test\.sh:' | grep -E 'exit 77|echo "?skipped' || fail "a script above skips without lib.sh's skip"
-echo "$(wc -l <"$scratch/calls") tools, $(wc -l <"$scratch/named") packages and $(wc -l <"$scratch/locales") locales" \
+# distinct FILE: how many distinct requirements, the third field, FILE holds.
+distinct() {
+    cut -d: -f3- "$1" | sort -u | wc -l
+}
+echo "$(distinct "$scratch/calls") tools, $(distinct "$scratch/named") skips' packages and $(distinct "$scratch/locales") locales" \
     "that the tests require are all in tools/install-dependencies test"
