@@ -313,7 +313,7 @@ endif()
 
 foreach(code_page 932 1252 65001)
     if(NOT code_page IN_LIST windows_code_pages)
-        complain("windows does not run the case table in code page ${code_page}; it runs it in \"${windows_code_pages}\"")
+        complain("windows does not run the case table in code page ${code_page}, only in \"${windows_code_pages}\"")
     endif()
 endforeach()
 
