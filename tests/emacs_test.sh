@@ -170,7 +170,7 @@ emacs --batch -Q --eval "(progn
 # Debian's elpa-package-lint is on the load path that Debian's site start-up
 # sets, which -Q leaves out.
 [ "$(emacs --batch --eval '(princ (locate-library "package-lint"))' </dev/null 2>/dev/null)" != nil ] ||
-    { echo "skipped: package-lint is missing; Debian's elpa-package-lint has it"; exit 77; }
+    skip "no package-lint for Emacs on this machine; install Debian's elpa-package-lint"
 emacs --batch --eval "(require 'package-lint)" -f package-lint-batch-and-exit "$package" \
     </dev/null >"$scratch/package-lint.log" 2>&1 || fail "package-lint: $(cat "$scratch/package-lint.log")"
 echo "emacs lands on every tag, and the package is clean"

@@ -8,13 +8,48 @@ fail() {
     exit 1
 }
 
-# require_tool COMMAND PACKAGE: skips the test, with CTest's status 77, where
-# COMMAND is missing, naming the Debian package that has it.
+# skip REASON: ends the test as skipped, with CTest's status 77 (each test
+# that may skip has SKIP_RETURN_CODE 77) and the one line "skipped: REASON".
+# Every skip of a test takes this way, and tools/run-tests fails on each one
+# that tests/allowed-skips does not name.
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+
+# require_tool COMMAND PACKAGE: skips the test where COMMAND is missing,
+# naming the Debian package that has it. PACKAGE is written out, since the
+# test dependencies checks it against tools/install-dependencies test.
 require_tool() {
-    command -v "$1" >/dev/null || {
-        echo "skipped: no $1 on this machine; install Debian's $2"
-        exit 77
-    }
+    command -v "$1" >/dev/null || skip "no $1 on this machine; install Debian's $2"
+}
+
+# require_locale LOCALE: skips the test where the machine lacks LOCALE, which
+# tools/install-dependencies test makes; locale -a spells UTF-8 as utf8.
+require_locale() {
+    locale -a | grep -qix "${1%.*}\.utf-\?8" || skip "no locale $1 on this machine; make it with tools/install-dependencies test"
+}
+
+# have_tool COMMAND PACKAGE: true where COMMAND is on this machine; where it
+# is not, the test goes on without the part that needs it and ends as
+# skipped (finish), naming the Debian package that has it.
+have_tool() {
+    command -v "$1" >/dev/null && return 0
+    left_out "no $1 on this machine; install Debian's $2"
+    return 1
+}
+
+# left_out REASON: the test goes on without a part, for REASON, and ends as
+# skipped (finish).
+left_out() {
+    parts_left_out="${parts_left_out:+$parts_left_out; }$*"
+}
+
+# finish MESSAGE: the test's last line: MESSAGE where every part ran, a skip
+# naming what was left out where one was not.
+finish() {
+    [ -z "${parts_left_out:-}" ] || skip "$parts_left_out; every other check passed"
+    echo "$*"
 }
 
 # A fresh scratch folder, removed when the script exits.

@@ -29,12 +29,17 @@ cat >"$logs/test.log" <<'LOG'
 real 61.50
 user 200.10
 sys 50.00
-LOG
-cat >"$logs/test.last-test.log" <<'LOG'
-bin/zelpin is 37968 bytes stripped, at most 53248
+Start testing: Dec 20 19:00 UTC
+----------------------------------------------------------
+5/6 Testing: shipped_size
+5/6 Test: shipped_size
+Output:
+----------------------------------------------------------
+bin/zelpin is 37968 bytes stripped, at most 53248 (the release's limit: 53248)
+<end of output>
 LOG
 cat >"$logs/$cross.log" <<'LOG'
-2: bin/zelpin is 25520 bytes stripped, at most 53248
+2: bin/zelpin is 25520 bytes stripped, at most 53248 (the release's limit: 53248)
  1/4 Test  #2: shipped_size .............................................................   Passed    0.04 sec
  2/4 Test  #3: layers:StreamCalls.UnbufferedWritesAtTheEndOfEveryCall ...................   Passed    0.06 sec
 67: [  PASSED  ] 49 tests.

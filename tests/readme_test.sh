@@ -33,9 +33,14 @@ fi
 readme="$(cd "$(dirname "$0")/.." && pwd)/README.md"
 . "$(dirname "$0")/readme_blocks.sh"
 build=$(cd "$1" && pwd)
-for tool in vim:vim vim.tiny:vim-tiny nvim:neovim emacs:emacs-nox g++:g++ make:make man:man-db sudo:sudo; do
-    require_tool "${tool%%:*}" "${tool#*:}"
-done
+require_tool vim vim
+require_tool vim.tiny vim-tiny
+require_tool nvim neovim
+require_tool emacs emacs-nox
+require_tool g++ g++
+require_tool make make
+require_tool man man-db
+require_tool sudo sudo
 
 read_readme
 expect_every_chunk_named
@@ -113,10 +118,8 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_DATA_DIRS XDG_STATE_HOME XDG_CACHE_HOME 
 # ~/.local/bin as Debian's ~/.profile puts it on PATH, once it exists.
 PATH="$HOME/.local/bin:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 export PATH
-! command -v zelpin >/dev/null || {
-    echo "skipped: a zelpin is installed on this machine already, $(command -v zelpin); the README's installs cannot be told from it"
-    exit 77
-}
+! command -v zelpin >/dev/null ||
+    skip "a zelpin is installed on this machine already, $(command -v zelpin); the README's installs cannot be told from it"
 landed="$scratch/landed"
 : >"$scratch/ran"
 
@@ -420,8 +423,5 @@ done
 for role in $windows_roles $dos_roles; do
     chunk "$role" >/dev/null
 done
-if [ -z "$system" ]; then
-    echo "skipped: the .deb and the installs to /usr/local were not tried: $why; every other command ran"
-    exit 77
-fi
+[ -n "$system" ] || skip "the .deb and the installs to /usr/local were not tried: $why; every other command ran"
 echo "every Linux command of the README works as it says"

@@ -14,13 +14,16 @@
 # The user and group variation builds as a second user, through sudo; run as
 # root, the test makes that user where it is missing. Any other user cannot
 # sudo without a password, since the test has no terminal, and the release
-# is then made as that user both times, as the test says; so it is where the
-# second user can run no program at all, as in a chroot whose root folder
-# only root may enter.
+# is then made as that user both times; so it is where the second user can
+# run no program at all, as in a chroot whose root folder only root may
+# enter. Either way the rest runs and the test ends as skipped, saying so.
 . "$(dirname "$0")/lib.sh"
 require_tool git git
 require_tool reprotest reprotest
 require_tool diffoscope diffoscope-minimal
+# reprotest's locale variation builds under et_EE.UTF-8, whose order of
+# letters is not ASCII's; without the locale that variation changes nothing.
+require_locale et_EE.UTF-8
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
 builder=zelpin-builder
@@ -32,7 +35,7 @@ git -C "$scratch/source" checkout -q --detach "$commit"
 
 variations=+all
 if [ "$(id -u)" -ne 0 ]; then
-    echo "not root: both releases are made as $(id -un), without the user and group variation"
+    left_out "not root: both releases are made as $(id -un), without the user and group variation"
     variations="$variations,-user_group"
 else
     # The host and domain name are set through sudo: the other way,
@@ -42,7 +45,7 @@ else
         useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$builder"
     if ! runuser -u "$builder" -- /bin/true 2>/dev/null; then
         # As in a chroot whose root folder only root may enter.
-        echo "user $builder cannot run a program here: both releases are made as root," \
+        left_out "user $builder cannot run a program here: both releases are made as root," \
             "without the user and group variation"
         variations="$variations,-user_group"
     else
@@ -150,4 +153,4 @@ git -C "$repo" ls-tree -r -t "$commit" | awk '{
     print mode, "zelpin-1.0/" $4 }' | { echo "drwxr-xr-x zelpin-1.0"; cat; } | LC_ALL=C sort -k 2 >"$scratch/commit-modes"
 cmp -s "$scratch/source-modes" "$scratch/commit-modes" || fail "the source tarball's modes are not the commit's:
 $(diff "$scratch/commit-modes" "$scratch/source-modes")"
-echo "the source tarball's folders are 0755, its files 0644 and its scripts 0755"
+finish "the source tarball's folders are 0755, its files 0644 and its scripts 0755"

@@ -16,11 +16,10 @@ build=$1
 editor=$2
 
 case $editor in
-vim) debian_package=vim ;;
-nvim) debian_package=neovim ;;
+vim) require_tool vim vim ;;
+nvim) require_tool nvim neovim ;;
 *) fail "no such editor: $editor" ;;
 esac
-require_tool "$editor" "$debian_package"
 
 install_tree "$build"
 # The editor is pointed at the installed tree as the system's defaults point

@@ -7,8 +7,9 @@
 # lines in CR LF, for Notepad; the editors' files are their sources, LF and
 # all, as every Vim and Emacs reads them. The manual is Windows's own, with
 # its prompts and folders, and no Linux path. The program in it works under
-# the launcher, and Vim, where it is installed, jumps to a tag through the
-# zip's plugin; so does Emacs through the zip's package.
+# the launcher, and Vim jumps to a tag through the zip's plugin; so does Emacs
+# through the zip's package. Where an editor is missing, the rest still runs
+# and the test ends as skipped, naming it.
 . "$(dirname "$0")/../lib.sh"
 build=$1
 launcher=$2
@@ -49,23 +50,19 @@ seq 100 >LETTER.TXT
 printf 'LETTER.TXT 42:\r\n' >HERE.TAG
 # A Vim of Linux, which reads the plugin as it is in the zip: a CR left in
 # it would end each command, and :compiler would fail with E492.
-if command -v vim >/dev/null; then
+if have_tool vim vim; then
     rm -f landed
     vim -u NONE -N -i NONE -n -es --cmd "set rtp^=$top/vimfiles" --cmd 'compiler zelpin' \
         --cmd 'autocmd VimEnter * call writefile([expand("%"), line(".")], "landed") | qa!' -q HERE.TAG </dev/null ||
         fail "vim, with the zip's plugin, exited with status $?"
     [ "$(cat landed)" = "$(printf 'LETTER.TXT\n42')" ] || fail "vim, with the zip's plugin, landed on $(cat -A landed)"
-else
-    echo "no vim here: the zip's Vim plugin is not tried"
 fi
-if command -v emacs >/dev/null; then
+if have_tool emacs emacs-nox; then
     emacs --batch -Q --eval "(progn (add-to-list 'load-path \"$top/site-lisp/zelpin\") (require 'zelpin)
         (zelpin-find-tag \"HERE.TAG\")
         (write-region (format \"%s\n%d\" (file-name-nondirectory buffer-file-name) (line-number-at-pos))
                       nil \"landed\"))" </dev/null || fail "emacs exited with status $?"
     [ "$(cat landed)" = "$(printf 'LETTER.TXT\n42')" ] ||
         fail "emacs, with the zip's package, landed on $(cat -A landed)"
-else
-    echo "no emacs here: the zip's Emacs package is not tried"
 fi
-echo "the Windows zip is right"
+finish "the Windows zip is right"

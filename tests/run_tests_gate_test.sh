@@ -1,0 +1,212 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# tools/run-tests, CI's gate, fails where any test fails or skips, and names
+# it. It runs here on a scratch copy of what it reads, with a stand-in cmake
+# on PATH whose workflows pass, fail or skip as each case says, and stand-ins
+# of the release tests that it runs itself; the workflows' list comes from
+# the real cmake --list-presets=workflow. Each case:
+#   - all pass: the run passes, and it ran every workflow preset that has a
+#     test step, that a platform's file in cmake/linux/ or a layer's folder
+#     (dos/, windows/) is named for, or that tools/release builds, and every
+#     test script that no CMakeLists.txt runs (the release tests);
+#   - each of those workflows failing, and each release test failing, in
+#     turn: the run fails and names it;
+#   - a skip in each of the forms that reach the run: CTest's list of
+#     skipped tests, a verbose step's "12: skipped: ..." line, a skip in
+#     LastTest.log, a release test's status 77, and a release test that
+#     prints a skip and passes: the run fails and names the test;
+#   - the case table's skips, which tests/allowed-skips names for the native
+#     workflow: the run passes; the same skip in another workflow fails it.
+#
+#   run_tests_gate_test.sh CMAKE
+. "$(dirname "$0")/lib.sh"
+real_cmake=$1
+source=$(cd "$(dirname "$0")/.." && pwd)
+
+copy=$scratch/tree
+mkdir -p "$copy/tools" "$copy/tests" "$copy/cmake"
+cp "$source/tools/run-tests" "$copy/tools/"
+cp "$source/CMakePresets.json" "$copy/"
+cp -R "$source/cmake/linux" "$copy/cmake/"
+cp "$source/tests/allowed-skips" "$copy/tests/"
+
+# The release tests: every test script that no CMakeLists.txt names.
+lists=$(find "$source" -path "$source/build" -prune -o -name CMakeLists.txt -print)
+release_tests=$(find "$source/tests" -name '*_test.sh' | LC_ALL=C sort | while read -r script; do
+    printf '%s\n' "$lists" | xargs grep -qF "${script##*/}" || echo "${script##*/}"
+done)
+[ -n "$release_tests" ] || fail "no test script is left to tools/run-tests: every one is in a CMakeLists.txt"
+for script in $release_tests; do
+    cat >"$copy/tests/$script" <<'EOF'
+#!/bin/sh
+# A stand-in of a release test, which passes, fails or skips as GATE_FAULT says.
+name=$(basename "$0" .sh)
+echo "$name" >>"$GATE_RAN"
+case " $GATE_FAULT " in
+*" fail:$name "*) echo "FAIL: $name fails on purpose" >&2 && exit 1 ;;
+*" skip:$name "*) echo "skipped: $name skips on purpose" && exit 77 ;;
+*" printed-skip:$name "*) echo "skipped: a part of $name is left out on purpose" ;;
+esac
+echo "$name passed"
+EOF
+done
+
+# The stand-in cmake: the real one but for a workflow, which prints what
+# CTest prints for the case.
+mkdir "$scratch/bin"
+cat >"$scratch/bin/cmake" <<'EOF'
+#!/bin/sh
+[ "$1" = --workflow ] || exec "$GATE_REAL_CMAKE" "$@"
+[ "$2 $3" = "--fresh --preset" ] && [ $# -eq 4 ] || { echo "stand-in cmake: not a fresh workflow: $*" >&2 && exit 2; }
+preset=$4
+echo "$preset" >>"$GATE_RAN"
+last_test=build/$preset/Testing/Temporary/LastTest.log
+mkdir -p "${last_test%/*}"
+printf '1/2 Testing: manual_page\n1/2 Test: manual_page\nOutput:\n-----\nthe manual page is clean\n<end of output>\nTest Passed.\n' >"$last_test"
+case " $GATE_FAULT " in
+*" fail:$preset "*)
+    printf '1/2 Test #1: manual_page ....   Passed    0.01 sec\n2/2 Test #2: table ....***Failed    0.01 sec\n\n50%% tests passed, 1 tests failed out of 2\n'
+    exit 8
+    ;;
+*" ctest-skip:$preset "*)
+    printf '2/2 Test #2: readme ....***Skipped    0.01 sec\n\n100%% tests passed, 0 tests failed out of 2\n\nThe following tests did not run:\n\t  2 - readme (Skipped)\n'
+    exit 0
+    ;;
+*" verbose-skip:$preset "*)
+    printf 'test 2\n    Start 2: windows_zip\n\n2: Test command: /bin/sh "zip_test.sh"\n'
+    printf "2: skipped: no vim on this machine; install Debian's vim; every other check passed\n"
+    printf '2/2 Test #2: windows_zip ....   Passed    0.01 sec\n'
+    ;;
+*" last-test-skip:$preset "*)
+    printf "2/2 Testing: emacs\n2/2 Test: emacs\nOutput:\n-----\nskipped: no emacs on this machine; install Debian's emacs-nox\n<end of output>\nTest Passed.\n" >>"$last_test"
+    ;;
+*" table-skip:$preset "*)
+    printf '\n100%% tests passed, 0 tests failed out of 2\n\nThe following tests did not run:\n'
+    printf '\t 36 - system_libc:Cases/TagFileTest.Run/BackslashPathTagname (Skipped)\n'
+    exit 0
+    ;;
+esac
+printf '\n100%% tests passed, 0 tests failed out of 2\n'
+EOF
+chmod +x "$scratch/bin/cmake"
+
+# start FAULT: tools/run-tests with FAULT (none: with no fault), in the
+# background, on a copy of its own, eight at a time; its status, output and
+# what it ran go to $scratch/runs/FAULT/.
+started=0
+start() {
+    run=$scratch/runs/$1
+    mkdir -p "$run"
+    cp -R "$copy" "$run/tree"
+    (
+        status=0
+        PATH="$scratch/bin:$PATH" GATE_REAL_CMAKE=$real_cmake GATE_RAN=$run/ran GATE_FAULT=$1 \
+            bash "$run/tree/tools/run-tests" >"$run/out" 2>&1 </dev/null || status=$?
+        echo "$status" >"$run/status"
+    ) &
+    started=$((started + 1))
+    [ $((started % 8)) -ne 0 ] || wait
+}
+# expect_failed FAULT LINE: the run with FAULT fails and prints LINE, checked
+# once every run has ended (check_failed).
+: >"$scratch/expected"
+expect_failed() {
+    start "$1"
+    printf '%s\t%s\n' "$1" "$2" >>"$scratch/expected"
+}
+check_failed() {
+    wait
+    while IFS="$(printf '\t')" read -r fault line; do
+        out=$scratch/runs/$fault/out
+        [ "$(cat "$scratch/runs/$fault/status")" -ne 0 ] || fail "with $fault, tools/run-tests passed:
+$(tail -n 5 "$out")"
+        grep -qxF -- "$line" "$out" || fail "with $fault, tools/run-tests does not say \"$line\":
+$(grep '^== ' "$out" | tail -n 5)"
+        ! grep -qx '== every test passed' "$out" || fail "with $fault, tools/run-tests says every test passed"
+    done <"$scratch/expected"
+}
+# expect_passed FAULT: the run with FAULT passed, saying so at its end.
+expect_passed() {
+    wait
+    out=$scratch/runs/$1/out
+    status=$(cat "$scratch/runs/$1/status")
+    [ "$status" -eq 0 ] || fail "with $1, tools/run-tests failed with status $status:
+$(tail -n 20 "$out")"
+    [ "$(tail -n 1 "$out")" = "== every test passed" ] || fail "with $1, tools/run-tests ends:
+$(tail -n 3 "$out")"
+}
+
+# The workflows that must run: each with a test step, read from the presets
+# by cmake, and those that the platforms, the layers and the release need.
+cat >"$scratch/tested.cmake" <<'EOF'
+file(READ ${PRESETS} presets)
+string(JSON count LENGTH "${presets}" workflowPresets)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+    string(JSON name GET "${presets}" workflowPresets ${index} name)
+    string(JSON steps LENGTH "${presets}" workflowPresets ${index} steps)
+    math(EXPR last_step "${steps} - 1")
+    foreach(step RANGE ${last_step})
+        string(JSON type GET "${presets}" workflowPresets ${index} steps ${step} type)
+        if(type STREQUAL test)
+            file(APPEND ${OUTPUT} "${name}\n")
+            break()
+        endif()
+    endforeach()
+endforeach()
+EOF
+"$real_cmake" -DPRESETS="$source/CMakePresets.json" -DOUTPUT="$scratch/tested" -P "$scratch/tested.cmake" ||
+    fail "cmake cannot read the workflow presets' steps"
+workflows=$(cd "$source" && "$real_cmake" --list-presets=workflow | sed -n 's/^ *"\(.*\)".*/\1/p')
+grep -qx test "$scratch/tested" || fail "the workflow test has no test step: $(cat "$scratch/tested")"
+# What tools/release builds, as it says when asked for a preset it has not.
+release=$("$source/tools/release" --only=none-such 2>&1 || true)
+case $release in
+*"is none of the release's presets: "*) release_presets=${release##*presets: } ;;
+*) fail "tools/release --only=none-such does not list the release's presets: $release" ;;
+esac
+needed=$(
+    cat "$scratch/tested"
+    for file in "$source"/cmake/linux/*.cmake "$source"/*/*.cmake; do
+        name=$(basename "$file" .cmake)
+        case $file in */cmake/linux/*) ;; *) [ "$(basename "$(dirname "$file")")" = "$name" ] || continue ;; esac
+        printf '%s\n' "$workflows" | grep -qxF "$name" && echo "$name"
+    done
+    printf '%s\n' $release_presets
+)
+needed=$(printf '%s\n' "$needed" | LC_ALL=C sort -u)
+
+start none
+expect_passed none
+for name in $needed; do
+    grep -qxF "$name" "$scratch/runs/none/ran" ||
+        fail "tools/run-tests does not run the workflow $name, which the presets, a platform, a layer or tools/release need"
+done
+for script in $release_tests; do
+    grep -qxF "${script%.sh}" "$scratch/runs/none/ran" || fail "tools/run-tests does not run tests/$script, which no CMakeLists.txt runs"
+done
+
+for name in $needed; do
+    expect_failed "fail:$name" "== failed: cmake --workflow --fresh --preset $name"
+done
+for script in $release_tests; do
+    expect_failed "fail:${script%.sh}" "== failed: tests/$script"
+done
+
+not_named="== skipped, and tests/allowed-skips does not name it:"
+expect_failed ctest-skip:test "$not_named test readme: CTest lists it as skipped"
+expect_failed verbose-skip:windows \
+    "$not_named windows windows_zip: no vim on this machine; install Debian's vim; every other check passed"
+expect_failed last-test-skip:dos "$not_named dos emacs: no emacs on this machine; install Debian's emacs-nox"
+for script in $release_tests; do
+    expect_failed "skip:${script%.sh}" "$not_named release ${script%.sh}: ${script%.sh} skips on purpose"
+    expect_failed "printed-skip:${script%.sh}" "$not_named release ${script%.sh}: a part of ${script%.sh} is left out on purpose"
+done
+expect_failed table-skip:windows \
+    "$not_named windows system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest lists it as skipped"
+start table-skip:test
+check_failed
+expect_passed table-skip:test
+
+echo "tools/run-tests runs $(echo $needed | wc -w) workflows and $(echo $release_tests | wc -w) release tests," \
+    "and fails on each one's failure and on every skip that tests/allowed-skips does not name"
