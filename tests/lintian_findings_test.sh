@@ -54,6 +54,6 @@ if [ -r "$lintian_architectures" ]; then
     check "lintian's own, mipsel" "$lintian_architectures" mipsel "$other" "$other" no
     check "lintian's own, mipsr6el" "$lintian_architectures" mipsr6el "$other" '' yes
 else
-    echo "skipped: no $lintian_architectures on this machine; install Debian's lintian"
+    left_out "no $lintian_architectures on this machine; install Debian's lintian"
 fi
-echo "lintian's findings are weighed by its own table of architectures"
+finish "lintian's findings are weighed by its own table of architectures"

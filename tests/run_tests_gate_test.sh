@@ -25,7 +25,7 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 
 copy=$scratch/tree
 mkdir -p "$copy/tools" "$copy/tests" "$copy/cmake"
-cp "$source/tools/run-tests" "$copy/tools/"
+cp "$source/tools/run-tests" "$source/tools/platform-summary" "$copy/tools/"
 cp "$source/CMakePresets.json" "$copy/"
 cp -R "$source/cmake/linux" "$copy/cmake/"
 cp "$source/tests/allowed-skips" "$copy/tests/"
