@@ -16,13 +16,16 @@ and must not show is derived from SOURCE, whatever it says today:
 - no line of a stretch that does not name PLATFORM is in PAGE, but for lines
   that PLATFORM's own text holds too;
 - no stretch names every platform;
-- a stretch's marks are checked against its words: a word that SOURCE uses,
-  outside the stretches that name several platforms, only in the stretches of
-  one other platform than PLATFORM (Windows, USERPROFILE, ANSI, CONFIG.SYS),
-  in one of them for a name and in two for a plain word, is that platform's,
-  and PAGE must not use it, in whatever stretch it is. So a Windows or DOS
-  paragraph marked for Linux too fails, as do Windows's lines marked for DOS,
-  and the Emacs lines of Windows and Linux marked for DOS too.
+- a stretch's marks are checked against its names: a name (Windows,
+  USERPROFILE, ANSI, CONFIG.SYS, write-protected) that SOURCE uses, outside
+  the stretches that name several platforms, only in the stretches of one
+  other platform than PLATFORM, is that platform's, and PAGE must not use it,
+  in whatever stretch it is. So a Windows or DOS paragraph marked for Linux
+  too fails, as do Windows's lines marked for DOS, and the Emacs lines of
+  Windows and Linux marked for DOS too. Plain words are left out: a shared
+  stretch takes them from any platform's text ("mode", "vim"). A name of one
+  of a platform's own pages alone is no other platform's: which of those
+  pages holds which stretch, the lines tell.
 """
 import re
 import sys
@@ -30,7 +33,7 @@ import sys
 # The platforms that a page is for, each with a page of its own; a stretch
 # for all three belongs in the text that every page holds.
 PLATFORMS = frozenset({'linux', 'windows', 'dos'})
-# The names of a platform's own pages, whose words are that platform's.
+# The names of a platform's own pages, each with its platform.
 PAGE_PLATFORM = {'deb': 'linux', 'tarball': 'linux'}
 OPENING = re.compile(r'^\.\\" if ([a-z ]+)$')
 CLOSING = '.\\" endif'
@@ -94,10 +97,9 @@ def is_name(word, first_words):
 
 
 def alone_words(pieces):
-    """Each word that belongs to one platform alone, and that platform: the
-    word is in no text that every platform keeps, and the stretches of one
-    platform alone that use it are all that platform's, one of them for a
-    name, two for a plain word."""
+    """Each name that belongs to one platform alone, and that platform: the
+    name is in no text that every platform keeps, and the stretches of one
+    platform alone that use it are all that platform's."""
     common, first_words, uses = set(), set(), {}
     for platforms, lines in pieces:
         for _, line in lines:
@@ -108,8 +110,7 @@ def alone_words(pieces):
             if not platforms:
                 common.update(line_words)
         if platforms and len(platforms) == 1:
-            (name,) = platforms
-            platform = PAGE_PLATFORM.get(name, name)
+            (platform,) = platforms
             for word in {word for _, line in lines for word in words(line)}:
                 counts = uses.setdefault(word, {})
                 counts[platform] = counts.get(platform, 0) + 1
@@ -117,8 +118,8 @@ def alone_words(pieces):
     for word, counts in uses.items():
         if word in common or len(counts) != 1:
             continue
-        ((platform, count),) = counts.items()
-        if count >= (1 if is_name(word, first_words) else 2):
+        ((platform, _),) = counts.items()
+        if is_name(word, first_words):
             alone[word] = platform
     return alone
 
@@ -172,7 +173,7 @@ def main():
     alone = alone_words(pieces)
     for at, line in enumerate(page, 1):
         for word in dict.fromkeys(words(line)):
-            if word in alone and alone[word] != platform:
+            if word in alone and alone[word] != platform and alone[word] not in PAGE_PLATFORM:
                 faults.append(f'line {at} of the page uses "{word}", a word of {alone[word]} alone: {line}')
 
     if faults:

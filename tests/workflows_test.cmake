@@ -133,8 +133,19 @@ if(failed_configures)
 endif()
 
 # Each build's tests, once: its names, and each one's command and TIMEOUT.
+# The native build's are listed from a copy of its CTestTestfile.cmake tree,
+# since ctest writes the build's LastTest.log, which the running test step
+# writes too, and tools/run-tests reads.
 function(list_tests build)
-    execute_process(COMMAND ${CTEST} --show-only=json-v1 --test-dir ${build}
+    set(listed ${build})
+    if(build STREQUAL TEST_BUILD OR build STREQUAL "${TEST_BUILD}")
+        set(listed ${SCRATCH}/test-listing)
+        file(GLOB_RECURSE testfiles RELATIVE ${build} ${build}/CTestTestfile.cmake ${build}/*/CTestTestfile.cmake)
+        foreach(testfile IN LISTS testfiles)
+            configure_file(${build}/${testfile} ${listed}/${testfile} COPYONLY)
+        endforeach()
+    endif()
+    execute_process(COMMAND ${CTEST} --show-only=json-v1 --test-dir ${listed}
         OUTPUT_VARIABLE json RESULT_VARIABLE status ERROR_VARIABLE error)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "ctest --show-only=json-v1 --test-dir ${build} failed: ${error}")
