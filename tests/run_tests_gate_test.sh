@@ -46,6 +46,11 @@ case " $GATE_FAULT " in
 *" fail:$name "*) echo "FAIL: $name fails on purpose" >&2 && exit 1 ;;
 *" skip:$name "*) echo "skipped: $name skips on purpose" && exit 77 ;;
 *" printed-skip:$name "*) echo "skipped: a part of $name is left out on purpose" ;;
+*" silent-skip:$name "*) exit 77 ;;
+*" chroot-skip:$name "*)
+    echo "skipped: user zelpin-builder cannot run a program here: both releases are made as root, without the user and group variation; every other check passed"
+    exit 77
+    ;;
 esac
 echo "$name passed"
 EOF
@@ -201,12 +206,19 @@ expect_failed last-test-skip:dos "$not_named dos emacs: no emacs on this machine
 for script in $release_tests; do
     expect_failed "skip:${script%.sh}" "$not_named release ${script%.sh}: ${script%.sh} skips on purpose"
     expect_failed "printed-skip:${script%.sh}" "$not_named release ${script%.sh}: a part of ${script%.sh} is left out on purpose"
+    expect_failed "silent-skip:${script%.sh}" "$not_named release ${script%.sh}: tests/$script ended with status 77"
 done
 expect_failed table-skip:windows \
     "$not_named windows system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest lists it as skipped"
+# The one release skip that tests/allowed-skips names, by its reason, in
+# the test that it names alone.
+chroot_reason="user zelpin-builder cannot run a program here: both releases are made as root, without the user and group variation; every other check passed"
+expect_failed chroot-skip:release_stops_test "$not_named release release_stops_test: $chroot_reason"
 start table-skip:test
+start chroot-skip:reproducible_release_test
 check_failed
 expect_passed table-skip:test
+expect_passed chroot-skip:reproducible_release_test
 
 echo "tools/run-tests runs $(echo $needed | wc -w) workflows and $(echo $release_tests | wc -w) release tests," \
     "and fails on each one's failure and on every skip that tests/allowed-skips does not name"
