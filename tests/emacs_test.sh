@@ -70,6 +70,17 @@ lands() {
         fail "$1 $2 with $landed_name landed on $(cat landed)"
 }
 
+# lands_every_way: Emacs lands on the case's line with the package loaded
+# from its folder and installed as a package, by each of the four jumps.
+lands_every_way() {
+    for setup in "$from_site_lisp" "$from_package"; do
+        lands "$setup" "$find_tag"
+        lands "$setup" "$ask" ''
+        lands "$setup" "$compile"
+        lands "$setup" "$visit"
+    done
+}
+
 while read -r line name; do
     make_case "$prefix/bin/zelpin" "$line" "$name"
     if printf '%s' "$name" | LC_ALL=C grep -q '[^ -~]'; then
@@ -79,12 +90,7 @@ while read -r line name; do
     fi
     landed_name=$name
 
-    for setup in "$from_site_lisp" "$from_package"; do
-        lands "$setup" "$find_tag"
-        lands "$setup" "$ask" ''
-        lands "$setup" "$compile"
-        lands "$setup" "$visit"
-    done
+    lands_every_way
     lands "$from_readme" "$compile"
     lands "$from_readme" "$visit"
 
@@ -125,12 +131,7 @@ while read -r utf8 cp932; do
     printf "$cp932 7:\r\n" >HERE.TAG
     landed_name=$utf8
     coding="(setq zelpin-tag-coding-system 'cp932 tag-coding 'cp932)"
-    for setup in "$from_site_lisp" "$from_package"; do
-        lands "$setup" "$find_tag"
-        lands "$setup" "$ask" ''
-        lands "$setup" "$compile"
-        lands "$setup" "$visit"
-    done
+    lands_every_way
 
     rm "$utf8"
     emacs --batch -Q --eval "$coding" --eval "$from_site_lisp" \

@@ -15,7 +15,7 @@ tree="$scratch/tree"
 mkdir -p "$tree/cmake/linux" "$tree/tests"
 cp "$source_dir"/cmake/linux/*.cmake "$tree/cmake/linux/"
 cp "$source_dir/CMakePresets.json" "$source_dir/CONTRIBUTING.md" "$source_dir/README.md" "$tree/"
-cp "$source_dir/tests/platforms_test.cmake" "$tree/tests/"
+cp "$source_dir/tests/platforms_test.cmake" "$source_dir/tests/presets.cmake" "$tree/tests/"
 
 # The first Linux architecture that dpkg knows and the project names nowhere.
 architecture=

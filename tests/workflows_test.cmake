@@ -29,26 +29,8 @@ endfunction()
 set(most_seconds 600)
 
 # The presets, by kind: each one's JSON by its name.
-file(READ ${SOURCE_DIR}/CMakePresets.json presets)
-foreach(kind configure test workflow)
-    set(${kind}_names)
-    string(JSON count LENGTH "${presets}" ${kind}Presets)
-    math(EXPR last "${count} - 1")
-    foreach(index RANGE ${last})
-        string(JSON preset GET "${presets}" ${kind}Presets ${index})
-        string(JSON name GET "${preset}" name)
-        list(APPEND ${kind}_names ${name})
-        set(${kind}_${name} "${preset}")
-    endforeach()
-endforeach()
-# field(VARIABLE PRESET_JSON KEY...): the preset's value at KEY..., or empty.
-function(field variable preset)
-    string(JSON value ERROR_VARIABLE error GET "${preset}" ${ARGN})
-    if(error)
-        set(value)
-    endif()
-    set(${variable} "${value}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/presets.cmake)
+zelpin_read_presets(${SOURCE_DIR} configure test workflow)
 # test_field(VARIABLE NAME KEY...): the test preset NAME's value at KEY...,
 # its own or the first that its inherited presets give, depth first.
 function(test_field variable name)
