@@ -24,10 +24,16 @@ require_tool() {
     command -v "$1" >/dev/null || skip "no $1 on this machine; install Debian's $2"
 }
 
+# have_locale LOCALE: true where the machine has LOCALE; locale -a spells
+# UTF-8 as utf8.
+have_locale() {
+    locale -a | grep -qix "${1%.*}\.utf-\?8"
+}
+
 # require_locale LOCALE: skips the test where the machine lacks LOCALE, which
-# tools/install-dependencies test makes; locale -a spells UTF-8 as utf8.
+# tools/install-dependencies test makes.
 require_locale() {
-    locale -a | grep -qix "${1%.*}\.utf-\?8" || skip "no locale $1 on this machine; make it with tools/install-dependencies test"
+    have_locale "$1" || skip "no locale $1 on this machine; make it with tools/install-dependencies test"
 }
 
 # have_tool COMMAND PACKAGE: true where COMMAND is on this machine; where it

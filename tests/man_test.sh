@@ -34,7 +34,8 @@ out=$(printf '%s\n' "$out" | grep -v -e 'referenced manual not found: Xr ' -e 'm
 out=$(groff -mandoc -ww -z "$page" 2>&1) || fail "groff: $out"
 [ -z "$out" ] || fail "groff: $out"
 # Without the overstrikes that make bold and underline.
-wide=$(mandoc -Tascii "$page" 2>/dev/null | sed "s/.$(printf '\b')//g" | awk 'length > 78')
+mandoc -Tascii "$page" 2>/dev/null | sed "s/.$(printf '\b')//g" >"$scratch/mandoc.txt"
+wide=$(awk 'length > 78' "$scratch/mandoc.txt")
 [ -z "$wide" ] || fail "lines wider than 78 columns:
 $wide"
 # The header and the footer name the program and its version, not "BSD",
@@ -46,7 +47,6 @@ expect_own_header_and_footer() {
     case $header in *BSD* | '') fail "$1 shows the header: $header" ;; esac
     case $footer in *BSD*) fail "$1 shows the footer: $footer" ;; "zelpin "[0-9]*) ;; *) fail "$1 shows the footer: $footer" ;; esac
 }
-mandoc -Tascii "$page" | sed "s/.$(printf '\b')//g" >"$scratch/mandoc.txt"
 expect_own_header_and_footer mandoc "$scratch/mandoc.txt"
 if command -v man >/dev/null; then
     MANPAGER=cat MANWIDTH=80 man -l "$page" 2>/dev/null | sed "s/.$(printf '\b')//g" >"$scratch/man.txt"

@@ -287,7 +287,7 @@ usage_and_recipes() {
     finds_nothing recipe-grep "$folder" 'no TODO found'
     # A Shift JIS source, 表示.c, under a UTF-8 locale, where grep would take
     # its text for binary data, beside an ASCII one that holds no TODO.
-    locale -a | grep -qix 'ja_JP.utf-\{0,1\}8' || fail "no locale ja_JP.UTF-8; tools/install-dependencies test makes it"
+    have_locale ja_JP.UTF-8 || fail "no locale ja_JP.UTF-8; tools/install-dependencies test makes it"
     folder=$(fresh_folder grep-shift-jis)
     printf 'int a;\n/* TODO: \225\134\216\246 */\n' >"$folder/$(printf '\225\134\216\246.c')"
     printf 'int b;\n' >"$folder/b.c"

@@ -2,7 +2,7 @@
 # Every test fails within ZELPIN_TEST_TIMEOUT seconds where it sets no
 # TIMEOUT of its own, since CTest's default of 1,500 s lets one hung editor
 # or emulator take a quarter of CI's time; none may set more than 600 s (the
-# test workflows checks both).
+# test `workflows` checks both).
 set(ZELPIN_TEST_TIMEOUT 300)
 
 # zelpin_default_test_timeouts(): at the end of the directory that calls it,

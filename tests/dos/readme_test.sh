@@ -35,12 +35,6 @@ crlf() {
     sed 's/$/\r/' >"$1"
 }
 
-# dos_lines: the lines of standard input without their prompt, C:\> or
-# C:\SRC>, and without the blank after it that the README has.
-dos_lines() {
-    sed 's/^[A-Z]:\\[^>]*> \{0,1\}//'
-}
-
 # add_commands FILE: the lines of FILE, appended to $commands, the lines that
 # DOSBox runs after its mounts.
 add_commands() {
@@ -106,11 +100,11 @@ mkdir "$drive/WORK"
 chunk dos-batch | crlf "$drive/WORK/MARK.BAT"
 commands="$scratch/commands"
 printf 'C:\nCALL C:\\AUTOEXEC.BAT\nCD \\WORK\n' >"$commands"
-printf 'CALL %s\nCOPY HERE.TAG WROTE.TAG\n' "$(chunk dos-batch-run | dos_lines)" >"$scratch/run"
+printf 'CALL %s\nCOPY HERE.TAG WROTE.TAG\n' "$(prompt_lines "$(chunk dos-batch-run)")" >"$scratch/run"
 add_commands "$scratch/run"
 mark_fails '\WORK'
 printf 'CD \\\n' >"$scratch/remove"
-chunk dos-remove | dos_lines >>"$scratch/remove"
+prompt_lines "$(chunk dos-remove)" >>"$scratch/remove"
 add_commands "$scratch/remove"
 run_commands "mount c \"$drive\""
 expect_bytes "$drive/WORK/WROTE.TAG" 'LETTER.TXT 42:\r\n'
@@ -166,13 +160,13 @@ crlf "$machine/C/WORK/MARK.BAT" <"$guide/batch"
 echo 'C:' >"$commands"
 # DOSBox has no XCOPY, as ZELPIN.TXT says.
 echo 'COMMAND /C XCOPY A:\ZELPIN10 C:\XCOPIED\ > XCOPY.TXT' >"$scratch/install"
-dos_lines <"$guide/install" >>"$scratch/install"
+prompt_lines "$(cat "$guide/install")" >>"$scratch/install"
 add_commands "$scratch/install"
 # DOS starts again, and runs AUTOEXEC.BAT; then the examples, from C:\.
 printf 'CALL C:\\AUTOEXEC.BAT\nCD \\\n' >"$scratch/examples"
-{ dos_lines <"$guide/example" && echo 'REN HERE.TAG FIRST.TAG'; } >>"$scratch/examples"
-dos_lines <"$guide/example-blanks" >>"$scratch/examples"
-{ dos_lines <"$guide/example-folder" && echo 'CD \'; } >>"$scratch/examples"
+{ prompt_lines "$(cat "$guide/example")" && echo 'REN HERE.TAG FIRST.TAG'; } >>"$scratch/examples"
+prompt_lines "$(cat "$guide/example-blanks")" >>"$scratch/examples"
+{ prompt_lines "$(cat "$guide/example-folder")" && echo 'CD \'; } >>"$scratch/examples"
 # The cut command line, as the manual tells it.
 long_name=$(printf 'A%.0s' $(seq 116))
 printf 'ZELPIN %s 1 LONGLINE.TAG\nIF NOT ERRORLEVEL 1 ECHO 0>LONGLINE.TXT\n' "$long_name" >>"$scratch/examples"
@@ -189,7 +183,7 @@ printf 'ZELPIN \203\174\201\133\203\147.C 7 PIPE.TAG\nIF ERRORLEVEL 1 ECHO 1>PIP
 printf 'ZELPIN "\203\174\201\133\203\147.C" 7 QUOTED.TAG\n' >>"$scratch/examples"
 add_commands "$scratch/examples"
 mark_fails '\WORK'
-{ echo 'CD \' && dos_lines <"$guide/remove"; } >"$scratch/remove"
+{ echo 'CD \' && prompt_lines "$(cat "$guide/remove")"; } >"$scratch/remove"
 add_commands "$scratch/remove"
 run_commands "mount c \"$machine/C\"" "mount a \"$machine/A\""
 [ ! -e "$machine/C/ZELPIN10" ] || fail "ZELPIN.TXT's uninstall left C:\\ZELPIN10 with $(ls "$machine/C/ZELPIN10")"

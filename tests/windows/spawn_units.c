@@ -165,18 +165,27 @@ static int make_console(struct Console *made)
                                      sizeof made->console, NULL, NULL);
 }
 
+// Puts this program's own path, into SELF too, and OPTION with VALUE after
+// it, each quoted, on LINE: the start of the command line that starts this
+// program again. Returns false when they do not fit.
+static int put_self_with_option(struct CommandLine *line, wchar_t self[MAX_PATH], const wchar_t *option,
+                                const wchar_t *value)
+{
+    wchar_t setting[64];
+    const DWORD self_length = GetModuleFileNameW(NULL, self, MAX_PATH);
+    if (self_length == 0 || self_length == MAX_PATH || wcslen(option) + wcslen(value) >= 64)
+        return 0;
+    wcscat(wcscpy(setting, option), value);
+    return put_quoted(line, self) && put_quoted(line, setting);
+}
+
 // Sets the console's output code page, which only a process attached to it
 // can: this program, started again in it. Returns false when it cannot.
 static int set_output_code_page(struct Console *console, const wchar_t *code_page)
 {
     wchar_t self[MAX_PATH];
-    wchar_t setting[64];
     struct CommandLine line = {.length = 0};
-    const DWORD self_length = GetModuleFileNameW(NULL, self, MAX_PATH);
-    if (self_length == 0 || self_length == MAX_PATH || wcslen(set_code_page) + wcslen(code_page) >= 64)
-        return 0;
-    wcscat(wcscpy(setting, set_code_page), code_page);
-    return put_quoted(&line, self) && put_quoted(&line, setting) &&
+    return put_self_with_option(&line, self, set_code_page, code_page) &&
            run(self, &line, own_standard_handles(), console->attributes) == 0;
 }
 
@@ -291,12 +300,7 @@ int wmain(int argc, wchar_t *argv[])
     if (screen_code_page != NULL) {
         // This program again, in the console, with the same arguments.
         wchar_t self[MAX_PATH];
-        const DWORD self_length = GetModuleFileNameW(NULL, self, MAX_PATH);
-        wchar_t option[64];
-        if (self_length == 0 || self_length == MAX_PATH || wcslen(in_console) + wcslen(screen_code_page) >= 64)
-            return cannot_start;
-        wcscat(wcscpy(option, in_console), screen_code_page);
-        int fits = put_quoted(&command_line, self) && put_quoted(&command_line, option);
+        int fits = put_self_with_option(&command_line, self, in_console, screen_code_page);
         for (int i = first; fits && i < argc; ++i)
             fits = put_quoted(&command_line, argv[i]);
         struct Console console;
