@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # zelpin against musl: a static program of musl's C library and GCC's own
 # run-time support, built by the host g++ with no C++ library at all. Only the
-# targets handed to zelpin_link_against_musl change; the tests and the
-# benchmark beside them stay on the host's C library.
+# targets handed to zelpin_link_against_musl change; the tests beside them
+# stay on the host's C library, and the benchmark's limit has none.
 #
 # musl's files are found where Debian's musl-dev puts them, under
 # /usr/lib/<triplet> and /usr/include/<triplet>, by the musl triplet that the

@@ -15,7 +15,8 @@
 #   - i386 runs the table on this machine's kernel, with no launcher: the
 #     one platform where a missing large-file setting shows;
 #   - the test build checks the program with clang-tidy;
-#   - every Linux build builds the benchmark, to show that it builds there;
+#   - the test workflow runs the benchmark's checks, which only a native
+#     build has;
 #   - the DOS build is MinSizeRel, the smallest ZELPIN.COM.
 #
 #   cmake -DSOURCE_DIR=DIR -DTEST_BUILD=DIR -DSCRATCH=DIR -DCTEST=CTEST -P workflows_test.cmake
@@ -275,9 +276,10 @@ foreach(workflow IN LISTS linux_workflows)
     if(NOT ${workflow}_musl STREQUAL none AND NOT ${workflow}_programs STREQUAL "zelpin;zelpin_system_libc")
         complain("${workflow}, whose platform has musl, runs the case table against \"${${workflow}_programs}\", not against both zelpin and zelpin_system_libc")
     endif()
-    cached(benchmark ${${workflow}_build} ZELPIN_BENCHMARK)
-    if(NOT benchmark)
-        complain("${workflow} does not build the benchmark: ZELPIN_BENCHMARK is \"${benchmark}\"")
+endforeach()
+foreach(name bench_commands_do_the_job bench_report)
+    if(NOT name IN_LIST test_runs)
+        complain("test does not run ${name}, the benchmark's check")
     endif()
 endforeach()
 
