@@ -193,7 +193,7 @@ def hosts(root):
     there = set()
     for name, architecture in re.findall(r'^Package: (\S+)\n(?:[^\n]+\n)*?Architecture: (\S+)', shown, flags=re.M):
         there |= {name, name + ':' + architecture}
-    problems = ['on a %s host, tools/install-dependencies test asks for %s, which is no package of Debian\'s'
+    problems = ['for a host of %s, tools/install-dependencies test asks for %s, which is no package of Debian\'s'
                 % (host, package) for package, host in sorted(wanted.items()) if package not in there]
     return checked, problems
 
