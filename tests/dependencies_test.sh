@@ -13,8 +13,12 @@
 # And every skip of a script takes lib.sh's skip, the one form that
 # tools/run-tests reads: no other exit 77, no other "skipped:" line.
 #
-#   dependencies_test.sh
+# And every program that a script runs, and every package name that the
+# list gives on each host that a porter may use, by packages_used.py.
+#
+#   dependencies_test.sh PYTHON3
 . "$(dirname "$0")/lib.sh"
+python3=$1
 source=$(cd "$(dirname "$0")/.." && pwd)
 packages=$("$source/tools/install-dependencies" --list test) || fail "tools/install-dependencies --list test failed"
 locales=$("$source/tools/install-dependencies" --list-locales test) ||
@@ -61,3 +65,5 @@ distinct() {
 }
 echo "$(distinct "$scratch/calls") tools, $(distinct "$scratch/named") skips' packages and $(distinct "$scratch/locales") locales" \
     "that the tests require are all in tools/install-dependencies test"
+"$python3" "$source/tests/packages_used.py" scripts "$source" || fail "a script runs a program that no listed package has"
+"$python3" "$source/tests/packages_used.py" hosts "$source" || fail "the list names a package that Debian does not have"

@@ -15,11 +15,16 @@
 # with an overlay over /usr, /var and /etc, so that the machine is left as it
 # was, and a copy of dpkg's state over /var/lib/dpkg, taken under dpkg's own
 # locks, so that an apt or dpkg that runs on the machine meanwhile neither
-# hands the test a half-written state nor sees the test's installs. In a
-# chroot, whose / is no mount point, the propagation of the namespace's
-# mounts cannot be changed as a whole: the test then makes each mount of its
-# own private before it mounts over it. Where that cannot be made, the rest
-# still runs, and the test then exits 77, a skip, saying why.
+# hands the test a half-written state nor sees the test's installs. Each
+# folder is bound onto itself and made private before the overlay goes over
+# it, on every machine: in a chroot, whose / is no mount point, the
+# propagation of the namespace's mounts cannot be changed as a whole. The
+# test checks that the machine's mount table holds none of its mounts, that
+# apt's own records went to the overlay over /var, and, for the .deb, that
+# the paths of the package (dpkg-deb's list) are as they were before, so
+# that another apt run meanwhile changes nothing that the test compares.
+# Where the mounts cannot be made, the rest still runs, and the test then
+# exits 77, a skip, saying why.
 #
 #   readme_test.sh BUILD
 if [ "$(id -u)" -eq 0 ] && [ -z "${ZELPIN_README_NAMESPACE:-}" ]; then
@@ -88,7 +93,7 @@ if [ -n "${ZELPIN_README_NAMESPACE:-}" ]; then
     }
     for folder in usr var etc; do
         [ -n "$system" ] || break
-        if [ "$ZELPIN_README_NAMESPACE" = unchanged ] && ! private_mount "/$folder"; then
+        if ! private_mount "/$folder"; then
             system=
             break
         fi
@@ -99,6 +104,10 @@ if [ -n "${ZELPIN_README_NAMESPACE:-}" ]; then
             why="no overlay over /$folder: $(cat "$scratch/mount.log")"
             break
         }
+        awk -v folder="/$folder" '$5 == folder' /proc/self/mountinfo | tail -n 1 | grep -qv ' shared:' ||
+            fail "the overlay over /$folder is shared with the machine's mounts"
+        ! grep -qF "$scratch/layers" /proc/1/mountinfo 2>/dev/null ||
+            fail "the machine's mount table holds the overlay over /$folder"
     done
     if [ -n "$system" ]; then
         mount --bind "$scratch/dpkg" /var/lib/dpkg || fail "the copy of dpkg's state cannot be put over /var/lib/dpkg"
@@ -222,11 +231,18 @@ jumps() {
 }
 
 # listing FOLDER: the paths below FOLDER and ~/.vim, where they are, a line
-# each, sorted.
+# each, sorted. Below /usr, which another apt run may change meanwhile, the
+# .deb's own paths alone, as dpkg-deb lists them.
 listing() {
-    for top in "$1" "$HOME/.vim"; do
-        [ ! -e "$top" ] || find "$top"
-    done | LC_ALL=C sort
+    {
+        if [ "$1" = /usr ]; then
+            dpkg-deb --fsys-tarfile "$downloads"/zelpin_*.deb | tar -t | sed -n 's|^\./\(.*[^/]\)/\{0,1\}$|/\1|p' |
+                while read -r path; do [ ! -e "$path" ] || echo "$path"; done
+        elif [ -e "$1" ]; then
+            find "$1"
+        fi
+        [ ! -e "$HOME/.vim" ] || find "$HOME/.vim"
+    } | LC_ALL=C sort
 }
 
 # settings VIM EMACS FOLDER [USER_FILE...]: a fresh home with the user's own
@@ -382,6 +398,7 @@ if [ -n "$system" ]; then
     settings '' emacs-deb /usr
     run_chunk deb-install "$downloads"
     installed "the .deb" /usr/bin/zelpin /usr/share/man/man1/zelpin.1.gz
+    [ -s "$scratch/layers/var/upper/log/apt/history.log" ] || fail "apt's history of the .deb's install is not in the overlay over /var"
     jumps "the .deb"
     # apt-get asks before it removes a package.
     run_chunk deb-remove "$downloads" y
