@@ -242,7 +242,7 @@ $from_site_lisp
 (defun landed-report () (interactive) $report (kill-emacs 0))
 EOF
     terminal="tmux -L zelpin-$$ -f /dev/null"
-    trap '$terminal kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+    trap '$terminal kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
     $terminal new-session -d -x 120 -y 40 "TERM=xterm emacs -nw -Q -l setup.el 2>emacs.log"
     # type KEY...: each key, a name or a word; words in a row as one text.
     type() {
