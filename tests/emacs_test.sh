@@ -125,45 +125,27 @@ manual_text() {
     sed 's/\\e/\\/g' "$source/man/zelpin.1.in"
 }
 
-# One session with no setting: each mark-N.sh, run in it in turn, has zelpin
-# write HERE.TAG anew, and each jump, from the buffer that the last one
-# opened, lands on it: a UTF-8 name, the cp932 bytes of one, a cp932 name
-# whose file has the Shift JIS reading's characters (波〜線.c), and a Windows
-# folder's backslash, a character of the name.
+# One session with no setting: the tags of make_session, each read by each
+# jump from the buffer that the last one opened.
 export LC_ALL=C.UTF-8
-cd "$(mktemp -d "$scratch/session-XXXXXX")"
-seq 100 >ポート.c
-seq 100 >波〜線.c
-mkdir ソース
-echo 'in the folder' >ソース/表示.c
-seq 100 >'ソース\表示.c'
-expected=
-mark=0
-while read -r line name bytes; do
-    mark=$((mark + 1))
-    printf 'exec "%s" "$(printf "%s")" %s HERE.TAG\n' "$prefix/bin/zelpin" "$bytes" "$line" >"mark-$mark.sh"
-    for jump in find_tag compile visit; do
-        expected="$expected$name
-$line
-$line
-"
-    done
-done <<'EOF'
-3 ポート.c \343\203\235\343\203\274\343\203\210.c
-7 ポート.c \203\174\201\133\203\147.c
-9 波〜線.c \224\147\201\140\220\374.c
-11 ソース\表示.c \203\134\201\133\203\130\134\225\134\216\246.c
-EOF
+make_session "$prefix/bin/zelpin"
 emacs --batch -Q --eval "$from_site_lisp" --eval "(let ((tag-coding nil))
-    (dotimes (mark $mark)
+    (dotimes (mark $marks)
       (call-process \"sh\" nil nil nil (format \"mark-%d.sh\" (1+ mark)))
-      (dolist (jump (list (lambda () $find_tag) (lambda () $compile) (lambda () $visit)))
-        (funcall jump)
+      (dolist (jump (list (cons \"find_tag\" (lambda () $find_tag))
+                          (cons \"compile\" (lambda () $compile))
+                          (cons \"visit\" (lambda () $visit))))
+        (funcall (cdr jump))
         $report
-        (with-temp-buffer (insert-file-contents \"landed\") (append-to-file (concat (buffer-string) \"\n\") nil \"session\"))
+        (with-temp-buffer
+          (insert-file-contents \"landed\")
+          (unless (= mark 0) (goto-char (point-min)) (insert \"\n\"))
+          (append-to-file nil nil (concat \"session-\" (car jump))))
         (when (get-buffer \"HERE.TAG\") (kill-buffer \"HERE.TAG\")))))" </dev/null >/dev/null 2>emacs.log ||
     fail "emacs exited with status $?: $(cat emacs.log)"
-[ "$(cat session)" = "${expected%?}" ] || fail "emacs, one tag after another, landed on $(cat session)"
+for jump in find_tag compile visit; do
+    [ "$(cat "session-$jump")" = "$expected" ] || fail "emacs, by \$$jump one tag after another, landed on $(cat "session-$jump")"
+done
 
 # ポート.c and 表示.c, whose cp932 bytes are given (the second byte of 表 is
 # 0x5C, a backslash's), where the names of files are UTF-8 and a file has

@@ -121,37 +121,16 @@ manual_text() {
 }
 
 # One session, started as the manual says, the compiler set by it alone:
-# each mark-N.sh, run in the session in turn, has zelpin write HERE.TAG
-# anew, and :cfile, typed in the buffer that the last tag opened, reads it.
-# mark-1.sh marks before the editor starts, for -q.
+# the tags of make_session, each read by :cfile, typed in the buffer that the
+# last one opened; mark-1.sh marks before the editor starts, for -q.
 start=$(manual_text | sed -n "s/^\$ $editor --cmd '\(compiler[^']*\)' -q HERE\.TAG\$/\1/p")
 command=$(manual_text | sed -n 's/^:\(compiler.*\)$/\1/p' | head -n 1)
 [ -n "$start" ] && [ -n "$command" ] || fail "the manual gives no $editor --cmd 'compiler ...' -q HERE.TAG or :compiler"
 export LC_ALL=C.UTF-8
-cd "$(mktemp -d "$scratch/session-XXXXXX")"
-seq 100 >ポート.c
-seq 100 >波〜線.c
-mkdir ソース
-echo 'in the folder' >ソース/表示.c
-seq 100 >'ソース\表示.c'
-expected=
-mark=0
-while read -r line name bytes; do
-    mark=$((mark + 1))
-    printf 'exec "%s" "$(printf "%s")" %s HERE.TAG\n' "$prefix/bin/zelpin" "$bytes" "$line" >"mark-$mark.sh"
-    expected="$expected$name
-$line
-$line
-"
-done <<'EOF'
-3 ポート.c \343\203\235\343\203\274\343\203\210.c
-7 ポート.c \203\174\201\133\203\147.c
-9 波〜線.c \224\147\201\140\220\374.c
-11 ソース\表示.c \203\134\201\133\203\130\134\225\134\216\246.c
-EOF
+make_session "$prefix/bin/zelpin"
 {
     echo 'call writefile([expand("%"), line("."), getline(".")], "landed", "a")'
-    for next in $(seq 2 "$mark"); do
+    for next in $(seq 2 "$marks"); do
         echo "call system('sh mark-$next.sh')"
         echo 'cfile HERE.TAG'
         echo 'call writefile([expand("%"), line("."), getline(".")], "landed", "a")'
@@ -167,7 +146,7 @@ in_session() {
     sh mark-1.sh
     "$editor" -Nu NONE -i NONE -n -es "$@" -c 'autocmd VimEnter * nested source session.vim' </dev/null ||
         fail "$form: $editor exited with status $?"
-    [ "$(cat landed)" = "${expected%?}" ] || fail "$form, one tag after another, landed on $(cat -A landed)"
+    [ "$(cat landed)" = "$expected" ] || fail "$form, one tag after another, landed on $(cat -A landed)"
 }
 in_session "--cmd '$start' -q" --cmd "$start" -q HERE.TAG
 in_session ":$command, :cfile" -c "$command" -c 'cfile HERE.TAG'
