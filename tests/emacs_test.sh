@@ -189,7 +189,7 @@ while read -r utf8 cp932; do
         /*) wanted="No file $PWD/$utf8 (its name decoded as cp932)" ;;
         *) wanted="No file $utf8 in * (the tag file names it relative to the folder zelpin ran in; its name decoded as cp932)" ;;
         esac
-        # shellcheck disable=SC2254
+        # $wanted is a pattern.
         case $(cat said) in
         $wanted) ;;
         *) fail "a missing $name said: $(cat said)" ;;
@@ -226,8 +226,8 @@ EOF
     terminal="tmux -L zelpin-$$ -f /dev/null"
     trap '$terminal kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
     $terminal new-session -d -x 120 -y 40 "TERM=xterm emacs -nw -Q -l setup.el 2>emacs.log"
-    # type KEY...: each key, a name or a word; words in a row as one text.
-    type() {
+    # press KEY...: each key, a name or a word; words in a row as one text.
+    press() {
         local text=
         for key in "$@"; do
             case $key in
@@ -250,9 +250,9 @@ EOF
         fail "Emacs, typed $recipe, never showed $1: $($terminal capture-pane -p)"
     }
     waits_for 'GNU Emacs'
-    type $recipe
+    press $recipe
     waits_for 'finished'
-    type M-g M-n M-x landed-report RET
+    press M-g M-n M-x landed-report RET
     for _ in $(seq 100); do
         [ -s landed ] && break
         sleep 0.2
