@@ -2,18 +2,27 @@
 # The tag lines that every editor's test reads, one a line: the line number,
 # a blank, and the file name, which may hold blanks. The line number is the
 # tag line's last field, so x 3:y.txt, which looks like a tag line itself,
-# is one name. The last two names are
-# 日本.TXT and 表.TXT in Shift JIS; the second byte of 表 is 0x5C, a
-# backslash's. The tests source this file after lib.sh.
+# is one name, and the blanks that begin or end a name are its own. The
+# last two names are 日本.TXT and 表.TXT in Shift JIS; the second byte of 表
+# is 0x5C, a backslash's. The tests source this file after lib.sh, and read
+# each case with case_fields.
 editor_cases() {
     printf '%s\n' \
         '42 LETTER.TXT' \
         '42 MY LETTER.TXT' \
+        '17  MY LETTER.TXT ' \
         '7 NOTE 12 B.TXT' \
         '7 x 3:y.txt' \
         '1 sub dir/MY LETTER.TXT' \
         "42 $(printf '\223\372\226\173.TXT')" \
         "42 $(printf '\225\134.TXT')"
+}
+
+# case_fields CASE: $line and $name, the line number and the name of the
+# case CASE, its blanks kept, which read would take away.
+case_fields() {
+    line=${1%% *}
+    name=${1#* }
 }
 
 # make_case ZELPIN LINE NAME: a fresh directory below $scratch, made the
@@ -24,4 +33,44 @@ make_case() {
     mkdir -p "$(dirname "$3")"
     seq 100 >"$3"
     "$1" "$3" "$2" HERE.TAG || fail "zelpin exited with status $?"
+}
+
+# make_session ZELPIN: a fresh directory below $scratch, made the current
+# one, for one session of tags marked one after another. Each mark-N.sh, run
+# in the session in turn, has ZELPIN write HERE.TAG anew, and $expected holds
+# three lines for each: the name of the file that the tag lands on, the
+# line's number and the line. The tags: a UTF-8 name; the cp932 bytes of
+# one, as zelpin.exe writes them on Japanese Windows; a cp932 name whose file
+# has the Shift JIS reading's characters, 波〜線.c; a Windows folder's
+# backslash, which on Linux is a character of the name, though the folder
+# is there too; and a name that begins with a blank, though the name without
+# it is there.
+make_session() {
+    cd "$(mktemp -d "$scratch/session-XXXXXX")"
+    mkdir ソース
+    echo 'in the folder' >ソース/表示.c
+    echo 'without the blank' >LEAD.TXT
+    expected=
+    marks=0
+    local mark line bytes name
+    while IFS= read -r mark; do
+        line=${mark%% *}
+        mark=${mark#* }
+        bytes=${mark%% *}
+        name=${mark#* }
+        seq 100 >"$name"
+        marks=$((marks + 1))
+        printf 'exec "%s" "$(printf "%s")" %s HERE.TAG\n' "$1" "$bytes" "$line" >"mark-$marks.sh"
+        expected="$expected$name
+$line
+$line
+"
+    done <<'MARKS'
+3 \343\203\235\343\203\274\343\203\210.c ポート.c
+7 \203\174\201\133\203\147.c ポート.c
+9 \224\147\201\140\220\374.c 波〜線.c
+11 \203\134\201\133\203\130\134\225\134\216\246.c ソース\表示.c
+13 \040LEAD.TXT  LEAD.TXT
+MARKS
+    expected=${expected%?}
 }

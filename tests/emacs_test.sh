@@ -5,9 +5,17 @@
 # cannot install it: M-x zelpin-find-tag, M-x compile's next-error and RET in
 # a tag file visited in compilation-mode each land on the tag's file and line,
 # for every tag line of the editors' cases, a Shift JIS name reaching the file
-# of its bytes with no setting; and with zelpin-tag-coding-system set to cp932,
-# tag lines in cp932, as zelpin.exe writes them on Japanese Windows, reach
-# files of UTF-8 names, and the "No file" error names the coding.
+# of its bytes with no setting, the blanks that begin or end a name kept. In
+# one session with no setting, tags marked one after another land by each
+# jump: a UTF-8 name, the cp932 bytes of one, as zelpin.exe writes them on
+# Japanese Windows, a cp932 name whose file has the Shift JIS reading's
+# characters (波〜線.c), a Windows folder's backslash. With the manual's line
+# that reads every tag as cp932, file-name-coding-system set or not, tag lines
+# in cp932 reach files of UTF-8 names where a file of the bytes is there
+# too, and the "No file" error names the coding, for a relative and an
+# absolute name. Every variable that the manual, the README and the
+# package's commentary set is Emacs's, and the manual's compilation-mode
+# recipe, typed on a terminal, lands.
 # zelpin-find-tag asks for HERE.TAG by default, and takes a tag line
 # that ends in CR LF, LF or nothing, and a tag file kept in another
 # directory, whose relative name is taken from Emacs's own.
@@ -16,6 +24,7 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/editor_cases.sh"
 build=$1
+source=$(cd "$(dirname "$0")/.." && pwd)
 
 require_tool emacs emacs-nox
 
@@ -81,7 +90,8 @@ lands_every_way() {
     done
 }
 
-while read -r line name; do
+while IFS= read -r case; do
+    case_fields "$case"
     make_case "$prefix/bin/zelpin" "$line" "$name"
     if printf '%s' "$name" | LC_ALL=C grep -q '[^ -~]'; then
         coding="(setq tag-coding 'raw-text)"
@@ -109,44 +119,147 @@ done <<EOF
 $(editor_cases)
 EOF
 
-# ポート.c and 表示.c, whose cp932 bytes are given (the second byte of 表 is
-# 0x5C, a backslash's), both ways, where the names of files are UTF-8: a tag
-# line of those bytes lands on the file of those bytes with no setting, and
-# on the file of the UTF-8 name with the tag line decoded as cp932. Where the
-# file is missing, the error says how the name was decoded.
+# manual_text: the editors' text of the manual's source, its escaped
+# backslashes as they are typed.
+manual_text() {
+    sed 's/\\e/\\/g' "$source/man/zelpin.1.in"
+}
+
+# One session with no setting: the tags of make_session, each read by each
+# jump from the buffer that the last one opened.
 export LC_ALL=C.UTF-8
+make_session "$prefix/bin/zelpin"
+emacs --batch -Q --eval "$from_site_lisp" --eval "(let ((tag-coding nil))
+    (dotimes (mark $marks)
+      (call-process \"sh\" nil nil nil (format \"mark-%d.sh\" (1+ mark)))
+      (dolist (jump (list (cons \"find_tag\" (lambda () $find_tag))
+                          (cons \"compile\" (lambda () $compile))
+                          (cons \"visit\" (lambda () $visit))))
+        (funcall (cdr jump))
+        $report
+        (with-temp-buffer
+          (insert-file-contents \"landed\")
+          (unless (= mark 0) (goto-char (point-min)) (insert \"\n\"))
+          (append-to-file nil nil (concat \"session-\" (car jump))))
+        (when (get-buffer \"HERE.TAG\") (kill-buffer \"HERE.TAG\")))))" </dev/null >/dev/null 2>emacs.log ||
+    fail "emacs exited with status $?: $(cat emacs.log)"
+for jump in find_tag compile visit; do
+    [ "$(cat "session-$jump")" = "$expected" ] || fail "emacs, by \$$jump one tag after another, landed on $(cat "session-$jump")"
+done
+
+# ポート.c and 表示.c, whose cp932 bytes are given (the second byte of 表 is
+# 0x5C, a backslash's), where the names of files are UTF-8 and a file has
+# those bytes too: the tag line lands on the file of those bytes with no
+# setting, and on the file of the UTF-8 name with the manual's line that
+# reads every tag line as cp932, file-name-coding-system set or not. Where
+# the file is missing, the error says how the name was decoded, for a
+# relative name and for an absolute one.
+forcing=$(manual_text | grep -x "(setq [a-z-]* 'cp932)")
+[ -n "$forcing" ] || fail "the manual gives no (setq VARIABLE 'cp932)"
 line=7
 while read -r utf8 cp932; do
     cd "$(mktemp -d "$scratch/case-XXXXXX")"
     landed_name=$(printf "$cp932")
     seq 100 >"$landed_name"
+    seq 100 >"$utf8"
     printf '%s 7:\r\n' "$landed_name" >HERE.TAG
     coding="(setq tag-coding 'raw-text)"
     for jump in "$find_tag" "$compile" "$visit"; do
         lands "$from_site_lisp" "$jump"
     done
 
-    cd "$(mktemp -d "$scratch/case-XXXXXX")"
-    seq 100 >"$utf8"
-    printf "$cp932 7:\r\n" >HERE.TAG
     landed_name=$utf8
-    coding="(setq zelpin-tag-coding-system 'cp932 tag-coding 'cp932)"
-    lands_every_way
+    for names in nil "'utf-8-unix"; do
+        coding="(setq tag-coding 'cp932 file-name-coding-system $names)"
+        lands "(progn $from_site_lisp $forcing)" "$find_tag"
+        lands "(progn $from_package $forcing)" "$find_tag"
+        lands "(progn $from_site_lisp $forcing)" "$compile"
+        lands "(progn $from_site_lisp $forcing)" "$visit"
+    done
 
     rm "$utf8"
-    emacs --batch -Q --eval "$coding" --eval "$from_site_lisp" \
-        --eval "(condition-case failure $find_tag
-                  (user-error (let ((coding-system-for-write 'utf-8-unix))
-                                (write-region (cadr failure) nil \"said\"))))" </dev/null >/dev/null 2>emacs.log ||
-        fail "emacs exited with status $?: $(cat emacs.log)"
-    case $(cat said) in
-    "No file $utf8 in "*" (the tag file names it relative to the folder zelpin ran in; its name decoded as cp932)") ;;
-    *) fail "a missing $utf8 said: $(cat said)" ;;
-    esac
+    for name in "$cp932" "$PWD/$cp932"; do
+        printf "$name 7:\r\n" >HERE.TAG
+        emacs --batch -Q --eval "$from_site_lisp" --eval "$forcing" \
+            --eval "(condition-case failure $find_tag
+                      (user-error (let ((coding-system-for-write 'utf-8-unix))
+                                    (write-region (cadr failure) nil \"said\"))))" </dev/null >/dev/null 2>emacs.log ||
+            fail "emacs exited with status $?: $(cat emacs.log)"
+        case $name in
+        /*) wanted="No file $PWD/$utf8 (its name decoded as cp932)" ;;
+        *) wanted="No file $utf8 in * (the tag file names it relative to the folder zelpin ran in; its name decoded as cp932)" ;;
+        esac
+        # $wanted is a pattern.
+        case $(cat said) in
+        $wanted) ;;
+        *) fail "a missing $name said: $(cat said)" ;;
+        esac
+    done
 done <<'EOF'
 ポート.c \203\174\201\133\203\147.c
 表示.c \225\134\216\246.c
 EOF
+
+# Every variable that the manual, the README and zelpin.el's commentary set,
+# by setq or add-to-list, is bound once zelpin and compile are loaded.
+variables=$({ manual_text; cat "$source/README.md" "$package"; } |
+    sed -n "s/.*(setq \([a-z-]*\) .*/\1/p; s/.*(add-to-list '\([a-z-]*\) .*/\1/p" | sort -u)
+[ -n "$variables" ] || fail "no setq or add-to-list in the manual, the README or zelpin.el"
+for variable in $variables; do
+    emacs --batch -Q --eval "$from_site_lisp" --eval "(progn (require 'compile) (kill-emacs (if (boundp '$variable) 0 1)))" \
+        </dev/null 2>/dev/null || fail "Emacs has no variable $variable, which the manual, the README or zelpin.el sets"
+done
+
+# The manual's compilation-mode recipe, typed as it is written into Emacs on a
+# terminal, then M-g M-n once the command has finished, lands on the tag:
+# the keys are read from the manual, such names as RET and C-a as keys, the
+# other words as text, a blank between two of them. On today's prompt, which
+# offers make -k, the recipe without C-a C-k runs make.
+if have_tool tmux tmux; then
+    make_case "$prefix/bin/zelpin" 42 'MY LETTER.TXT'
+    recipe=$(manual_text | sed -n 's/^\.Ic \(M-x compile .* HERE\.TAG RET\)$/\1/p' | head -n 1)
+    [ -n "$recipe" ] || fail "the manual gives no M-x compile ... HERE.TAG RET"
+    cat >setup.el <<EOF
+$from_site_lisp
+(defun landed-report () (interactive) $report (kill-emacs 0))
+EOF
+    terminal="tmux -L zelpin-$$ -f /dev/null"
+    trap '$terminal kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
+    $terminal new-session -d -x 120 -y 40 "TERM=xterm emacs -nw -Q -l setup.el 2>emacs.log"
+    # press KEY...: each key, a name or a word; words in a row as one text.
+    press() {
+        local text=
+        for key in "$@"; do
+            case $key in
+            RET | SPC | [CM]-?)
+                [ -z "$text" ] || $terminal send-keys -l "$text"
+                text=
+                $terminal send-keys "$(echo "$key" | sed 's/^RET$/Enter/; s/^SPC$/Space/')"
+                ;;
+            *) text="${text:+$text }$key" ;;
+            esac
+        done
+        [ -z "$text" ] || $terminal send-keys -l "$text"
+    }
+    # waits_for TEXT: the terminal shows TEXT within 20 s.
+    waits_for() {
+        for _ in $(seq 100); do
+            $terminal capture-pane -p | grep -qF "$1" && return 0
+            sleep 0.2
+        done
+        fail "Emacs, typed $recipe, never showed $1: $($terminal capture-pane -p)"
+    }
+    waits_for 'GNU Emacs'
+    press $recipe
+    waits_for 'finished'
+    press M-g M-n M-x landed-report RET
+    for _ in $(seq 100); do
+        [ -s landed ] && break
+        sleep 0.2
+    done
+    [ "$(cat landed)" = "$(printf '%s\n%s\n%s' 'MY LETTER.TXT' 42 42)" ] ||
+        fail "Emacs, typed $recipe M-g M-n, landed on $(cat landed 2>&1): $($terminal capture-pane -p)"
+fi
 
 # byte-compile-file writes the compiled file beside the source; here it goes
 # to the scratch directory, and the installed tree stays as installed.
@@ -174,4 +287,4 @@ emacs --batch -Q --eval "(progn
     skip "no package-lint for Emacs on this machine; install Debian's elpa-package-lint"
 emacs --batch --eval "(require 'package-lint)" -f package-lint-batch-and-exit "$package" \
     </dev/null >"$scratch/package-lint.log" 2>&1 || fail "package-lint: $(cat "$scratch/package-lint.log")"
-echo "emacs lands on every tag, and the package is clean"
+finish "emacs lands on every tag, and the package is clean"

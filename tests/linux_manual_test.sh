@@ -30,7 +30,7 @@ tarball)
     ;;
 *) fail "unknown package $package" ;;
 esac
-for text in '$ zelpin LETTER.TXT 42 HERE.TAG' "\$ nvim --cmd 'compiler zelpin' -q HERE.TAG" \
+for text in '$ zelpin LETTER.TXT 42 HERE.TAG' "\$ nvim --cmd 'compiler! zelpin' -q HERE.TAG" \
     'relative to the directory that zelpin ran in' 'the superuser writes' $paths; do
     grep -qF -e "$text" "$scratch/page.line" || fail "the $package page does not say: $text"
 done
