@@ -32,6 +32,17 @@ const std::string long_path = long_folder + "/" + long_folder + "/" + long_folde
 const std::string long_tagname = long_path + "LONG.TAG";
 // With " ", " 7 T" around it, a command tail of exactly 127 bytes.
 const std::string tail_filename(122, 'F');
+// 日 17,000 times, within a command line's 32767 units: 34,000 bytes in code
+// page 932 and 51,000 in UTF-8, past the 32 KiB of a byte for each unit.
+std::string repeated(const std::string &piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+const std::string long_japanese_name = repeated("\u65e5", 17000);
+const std::string long_shift_jis_name = repeated("\x93\xfa", 17000);
 const std::string shift_jis_so = "\x83\x5c";            // ソ: its second byte is '\\'
 const std::string shift_jis_hyou = "\x95\x5c";          // 表
 const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
@@ -189,6 +200,10 @@ std::vector<Case> cases()
          .after = {{"T", ""}}, .needs = Needs::characters,
          .in_ansi_code_page = {{932, {.after = {{"T", shift_jis_nihon + ".TXT 7:\r\n"}}}},
                                {65001, {.after = {{"T", nihon + ".TXT 7:\r\n"}}}}}},
+        {.name = "JapaneseFilenameOver32KiBInCodePage", .args = {long_japanese_name, "7", "T"}, .status = 11,
+         .err = write_error("T"), .after = {{"T", ""}}, .needs = Needs::characters,
+         .in_ansi_code_page = {{932, {.after = {{"T", long_shift_jis_name + " 7:\r\n"}}}},
+                               {65001, {.after = {{"T", long_japanese_name + " 7:\r\n"}}}}}},
         {.name = "FullwidthDigitLineNumber", .args = {"A.TXT", fullwidth_seven, "T"}, .status = 11,
          .err = write_error("T"), .after = {{"T", ""}}, .needs = Needs::characters,
          .in_ansi_code_page = {{932, {.after = {{"T", "A.TXT " + shift_jis_fullwidth_seven + ":\r\n"}}}},
