@@ -32,6 +32,17 @@ const std::string long_path = long_folder + "/" + long_folder + "/" + long_folde
 const std::string long_tagname = long_path + "LONG.TAG";
 // With " ", " 7 T" around it, a command tail of exactly 127 bytes.
 const std::string tail_filename(122, 'F');
+// 日 17,000 times, within a command line's 32767 units: 34,000 bytes in code
+// page 932 and 51,000 in UTF-8, past the 32 KiB of a byte for each unit.
+std::string repeated(const std::string &piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+const std::string long_japanese_name = repeated("\u65e5", 17000);
+const std::string long_shift_jis_name = repeated("\x93\xfa", 17000);
 const std::string shift_jis_so = "\x83\x5c";            // ソ: its second byte is '\\'
 const std::string shift_jis_hyou = "\x95\x5c";          // 表
 const std::string shift_jis_nihon = "\x93\xfa\x96\x7b"; // 日本
@@ -56,27 +67,13 @@ constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_re
 constexpr fs::perms read_only_folder =
     read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
-// The case, with another outcome in one Windows code page's run.
-Case in_code_page(int code_page, Expected expected, Case c)
-{
-    c.in_code_page[code_page] = std::move(expected);
-    return c;
-}
-
-// The case, with the program attached to a console of this output code page.
-Case in_console(int code_page, Case c)
-{
-    c.console_code_page = code_page;
-    return c;
-}
-
 // A character at each edge of UTF-8's forms and of UTF-16's, the replacement
-// character and the last of all, with its bytes in the code pages that hold
-// it exactly, as Windows' tables for them say; Wine's say the same.
+// character and the last of all, with its bytes in the ANSI code pages that
+// hold it exactly, as Windows' tables for them say; Wine's say the same.
 struct BoundaryCharacter {
     std::string name;
     std::string utf8;
-    std::map<int, std::string> in_code_page;
+    std::map<int, std::string> in_ansi_code_page;
 };
 
 const BoundaryCharacter boundary_characters[] = {
@@ -111,20 +108,26 @@ std::vector<Case> boundary_character_cases()
     std::vector<Case> cases;
     for (const BoundaryCharacter &character : boundary_characters) {
         const std::string tagname = character.utf8 + ".TAG";
-        const Folder tag_file = {{tagname, "A.TXT 7:\r\n"}};
-        cases.push_back({character.name + "Tagname", {"A.TXT", "7", tagname}, {}, 0, "", tag_file, Needs::characters});
-        const std::vector<std::string> args = {character.utf8, "7", "T"};
-        Case filename{character.name + "Filename", args, {}, 11, write_error("T"), {{"T", ""}}, Needs::characters};
-        for (const auto &[code_page, bytes] : character.in_code_page)
-            filename.in_code_page[code_page] = {0, "", {{"T", tag_line(bytes, "7")}}};
-        filename.in_code_page[65001] = {0, "", {{"T", tag_line(character.utf8, "7")}}};
+        cases.push_back({.name = character.name + "Tagname",
+                         .args = {"A.TXT", "7", tagname},
+                         .after = {{tagname, "A.TXT 7:\r\n"}},
+                         .needs = Needs::characters});
+        Case filename{.name = character.name + "Filename",
+                      .args = {character.utf8, "7", "T"},
+                      .status = 11,
+                      .err = write_error("T"),
+                      .after = {{"T", ""}},
+                      .needs = Needs::characters};
+        for (const auto &[code_page, bytes] : character.in_ansi_code_page)
+            filename.in_ansi_code_page[code_page] = {.after = {{"T", tag_line(bytes, "7")}}};
+        filename.in_ansi_code_page[65001] = {.after = {{"T", tag_line(character.utf8, "7")}}};
         cases.push_back(filename);
     }
     return cases;
 }
 
-// In a console of each code page, as in a command prompt, the message shows
-// the name as it was typed, 存在しない\タグ.TAG in a folder that does not
+// In a console of each output code page, as in a command prompt, the message
+// shows the name as it was typed, 存在しない\タグ.TAG in a folder that does not
 // exist. Written in the console's code page through the C runtime, which
 // widens each byte to the character of that value, it would show each lead
 // byte as nothing and each trail byte as a Latin-1 letter; in 1252, which
@@ -134,14 +137,13 @@ std::vector<Case> console_screen_cases()
 {
     const std::string japanese = "\u5b58\u5728\u3057\u306a\u3044\\\u30bf\u30b0.TAG";
     const std::string euro = "\u20ac\\\u00c4\u00e9.TAG";
-    const auto shows = [](int code_page, const std::string &name, const std::string &tagname) {
-        return in_console(code_page, {"ConsoleScreen" + std::to_string(code_page) + "Shows" + name,
-                                      {"A.TXT", "7", tagname},
-                                      {},
-                                      10,
-                                      open_error(tagname),
-                                      {},
-                                      Needs::console_screen});
+    const auto shows = [](int console_output_code_page, const std::string &name, const std::string &tagname) {
+        return Case{.name = "ConsoleScreen" + std::to_string(console_output_code_page) + "Shows" + name,
+                    .args = {"A.TXT", "7", tagname},
+                    .status = 10,
+                    .err = open_error(tagname),
+                    .needs = Needs::console_stderr_screen,
+                    .console_output_code_page = console_output_code_page};
     };
     return {shows(932, "JapaneseName", japanese), shows(1252, "JapaneseName", japanese),
             shows(65001, "JapaneseName", japanese), shows(1252, "EuroSign", euro)};
@@ -154,135 +156,159 @@ std::vector<Case> cases()
 {
     std::vector<Case> table = {
         // Too few arguments: the usage text, and nothing is opened or created.
-        {"NoArguments", {}, {}, 1, usage_text, {}},
-        {"OneArgument", {"A.TXT"}, {}, 1, usage_text, {}},
-        {"TwoArguments", {"A.TXT", "7"}, {}, 1, usage_text, {}},
-        {"TwoArgumentsTouchNoFile", {"A.TXT", "T"}, {{"T", "old"}}, 1, usage_text, {{"T", "old"}}},
+        {.name = "NoArguments", .status = 1, .err = usage_text},
+        {.name = "OneArgument", .args = {"A.TXT"}, .status = 1, .err = usage_text},
+        {.name = "TwoArguments", .args = {"A.TXT", "7"}, .status = 1, .err = usage_text},
+        {.name = "TwoArgumentsTouchNoFile", .args = {"A.TXT", "T"}, .before = {{"T", "old"}}, .status = 1,
+         .err = usage_text, .after = {{"T", "old"}}},
 
         // The tag line, exactly.
-        {"ShortestExample", {"A.TXT", "7", "T"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
-        {"Example", {"LETTER.TXT", "42", "HERE.TAG"}, {}, 0, "", {{"HERE.TAG", "LETTER.TXT 42:\r\n"}}},
-        {"FourthArgumentIgnored", {"A.TXT", "7", "T", "U"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
-        {"ManyArgumentsIgnored", {"A.TXT", "7", "T", "U", "V", "", "-x"}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
-        {"LineNumberWithLetters", {"A.TXT", "abc", "T"}, {}, 0, "", {{"T", "A.TXT abc:\r\n"}}},
-        {"LineNumberWithSign", {"A.TXT", "+-3", "T"}, {}, 0, "", {{"T", "A.TXT +-3:\r\n"}}},
-        {"LineNumberRange", {"A.TXT", "10-20", "T"}, {}, 0, "", {{"T", "A.TXT 10-20:\r\n"}}},
-        {"FilenameWithBlanks", {"MY  LETTER.TXT", "7", "T"}, {}, 0, "", {{"T", "MY  LETTER.TXT 7:\r\n"}}},
-        {"FilenameWithQuotes", {"\"A B\".TXT", "7", "T"}, {}, 0, "", {{"T", "\"A B\".TXT 7:\r\n"}}},
-        {"BlanksAroundArguments", {" A.TXT ", " 7 ", "T"}, {}, 0, "", {{"T", " A.TXT   7 :\r\n"}}},
-        {"EmptyFilename", {"", "7", "T"}, {}, 0, "", {{"T", " 7:\r\n"}}},
-        {"EmptyLineNumber", {"A.TXT", "", "T"}, {}, 0, "", {{"T", "A.TXT :\r\n"}}},
-        {"EmptyFilenameAndLineNumber", {"", "", "T"}, {}, 0, "", {{"T", " :\r\n"}}},
-        {"PercentSigns", {"%s%n%d.TXT", "%x%%", "T"}, {}, 0, "", {{"T", "%s%n%d.TXT %x%%:\r\n"}}},
-        {"BackslashPath", {"C:\\DOC\\A.TXT", "7", "T"}, {}, 0, "", {{"T", "C:\\DOC\\A.TXT 7:\r\n"}}},
-        {"LineFeedInArgument", {"A\nB", "7\n", "T"}, {}, 0, "", {{"T", "A\nB 7\n:\r\n"}}},
-        {"CarriageReturnInArgument", {"A\rB", "\r\n7", "T"}, {}, 0, "", {{"T", "A\rB \r\n7:\r\n"}}},
-        {"ControlBytes", {"\x01\x09\x1a\x1b", "\x7f", "T"}, {}, 0, "", {{"T", "\x01\x09\x1a\x1b \x7f:\r\n"}}},
-        {"ShiftJisFilename", {shift_jis_so + shift_jis_hyou + ".TXT", "7", "T"}, {}, 0, "",
-         {{"T", shift_jis_so + shift_jis_hyou + ".TXT 7:\r\n"}}, Needs::shift_jis},
-        {"ShiftJisTagname", {"A.TXT", "7", shift_jis_nihon + shift_jis_so + ".TAG"}, {}, 0, "",
-         {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::shift_jis_name},
-        {"HighBytes", {"\x80\xa0\xfe\xff", "\xff", "T"}, {}, 0, "", {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
-         Needs::code_page_1252},
+        {.name = "ShortestExample", .args = {"A.TXT", "7", "T"}, .after = {{"T", "A.TXT 7:\r\n"}}},
+        {.name = "Example", .args = {"LETTER.TXT", "42", "HERE.TAG"}, .after = {{"HERE.TAG", "LETTER.TXT 42:\r\n"}}},
+        {.name = "FourthArgumentIgnored", .args = {"A.TXT", "7", "T", "U"}, .after = {{"T", "A.TXT 7:\r\n"}}},
+        {.name = "ManyArgumentsIgnored", .args = {"A.TXT", "7", "T", "U", "V", "", "-x"},
+         .after = {{"T", "A.TXT 7:\r\n"}}},
+        {.name = "LineNumberWithLetters", .args = {"A.TXT", "abc", "T"}, .after = {{"T", "A.TXT abc:\r\n"}}},
+        {.name = "LineNumberWithSign", .args = {"A.TXT", "+-3", "T"}, .after = {{"T", "A.TXT +-3:\r\n"}}},
+        {.name = "LineNumberRange", .args = {"A.TXT", "10-20", "T"}, .after = {{"T", "A.TXT 10-20:\r\n"}}},
+        {.name = "FilenameWithBlanks", .args = {"MY  LETTER.TXT", "7", "T"}, .after = {{"T", "MY  LETTER.TXT 7:\r\n"}}},
+        {.name = "FilenameWithQuotes", .args = {"\"A B\".TXT", "7", "T"}, .after = {{"T", "\"A B\".TXT 7:\r\n"}}},
+        {.name = "BlanksAroundArguments", .args = {" A.TXT ", " 7 ", "T"}, .after = {{"T", " A.TXT   7 :\r\n"}}},
+        {.name = "EmptyFilename", .args = {"", "7", "T"}, .after = {{"T", " 7:\r\n"}}},
+        {.name = "EmptyLineNumber", .args = {"A.TXT", "", "T"}, .after = {{"T", "A.TXT :\r\n"}}},
+        {.name = "EmptyFilenameAndLineNumber", .args = {"", "", "T"}, .after = {{"T", " :\r\n"}}},
+        {.name = "PercentSigns", .args = {"%s%n%d.TXT", "%x%%", "T"}, .after = {{"T", "%s%n%d.TXT %x%%:\r\n"}}},
+        {.name = "BackslashPath", .args = {"C:\\DOC\\A.TXT", "7", "T"}, .after = {{"T", "C:\\DOC\\A.TXT 7:\r\n"}}},
+        {.name = "LineFeedInArgument", .args = {"A\nB", "7\n", "T"}, .after = {{"T", "A\nB 7\n:\r\n"}}},
+        {.name = "CarriageReturnInArgument", .args = {"A\rB", "\r\n7", "T"}, .after = {{"T", "A\rB \r\n7:\r\n"}}},
+        {.name = "ControlBytes", .args = {"\x01\x09\x1a\x1b", "\x7f", "T"},
+         .after = {{"T", "\x01\x09\x1a\x1b \x7f:\r\n"}}},
+        {.name = "ShiftJisFilename", .args = {shift_jis_so + shift_jis_hyou + ".TXT", "7", "T"},
+         .after = {{"T", shift_jis_so + shift_jis_hyou + ".TXT 7:\r\n"}}, .needs = Needs::shift_jis},
+        {.name = "ShiftJisTagname", .args = {"A.TXT", "7", shift_jis_nihon + shift_jis_so + ".TAG"},
+         .after = {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, .needs = Needs::shift_jis_name},
+        {.name = "HighBytes", .args = {"\x80\xa0\xfe\xff", "\xff", "T"}, .after = {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
+         .needs = Needs::code_page_1252},
 
         // Windows takes characters: the line gets them in the ANSI code page,
         // exactly, or not at all; the tag file is opened by its own name.
-        in_code_page(65001, {0, "", {{"T", "\u00e9.TXT 7:\r\n"}}},
-        in_code_page(932, {11, write_error("T"), {{"T", ""}}},
-                     {"Latin1Letter", {"\u00e9.TXT", "7", "T"}, {}, 0, "", {{"T", "\xe9.TXT 7:\r\n"}},
-                      Needs::characters})),
-        in_code_page(65001, {0, "", {{"T", nihon + ".TXT 7:\r\n"}}},
-        in_code_page(932, {0, "", {{"T", shift_jis_nihon + ".TXT 7:\r\n"}}},
-                     {"JapaneseFilename", {nihon + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
-                      Needs::characters})),
-        in_code_page(65001, {0, "", {{"T", "A.TXT " + fullwidth_seven + ":\r\n"}}},
-        in_code_page(932, {0, "", {{"T", "A.TXT " + shift_jis_fullwidth_seven + ":\r\n"}}},
-                     {"FullwidthDigitLineNumber", {"A.TXT", fullwidth_seven, "T"}, {}, 11, write_error("T"),
-                      {{"T", ""}}, Needs::characters})),
-        {"FullwidthReverseSolidusTagname", {"A.TXT", "7", "sub" + fullwidth_reverse_solidus + "X"}, {{"sub/", ""}},
-         0, "", {{"sub/", ""}, {"sub" + fullwidth_reverse_solidus + "X", "A.TXT 7:\r\n"}}, Needs::characters},
-        {"JapaneseTagname", {"A.TXT", "7", nihon + ".TAG"}, {}, 0, "", {{nihon + ".TAG", "A.TXT 7:\r\n"}},
-         Needs::characters},
-        {"OptionLikeArguments", {"-h", "--help", "-o"}, {}, 0, "", {{"-o", "-h --help:\r\n"}}},
-        {"SlashOptionLikeArguments", {"/?", "/h", "T"}, {}, 0, "", {{"T", "/? /h:\r\n"}}},
-        {"LongFilename", {long_argument, "7", "T"}, {}, 0, "", {{"T", long_argument + " 7:\r\n"}}},
-        {"TagInSubfolder", {"A.TXT", "7", "sub/T"}, {{"sub/", ""}}, 0, "", {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}},
-        {"LongTagnameThroughFolders", {"A.TXT", "7", long_tagname}, {{long_path, ""}}, 0, "",
-         {{long_path.substr(0, 73), ""}, {long_path.substr(0, 146), ""}, {long_path.substr(0, 219), ""},
-          {long_path, ""}, {long_tagname, "A.TXT 7:\r\n"}}},
-        {"ExistingFileTruncated", {"A.TXT", "7", "T"}, {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, 0, "",
-         {{"T", "A.TXT 7:\r\n"}}},
-        {"ExistingFileOver2GiBTruncated", {"A.TXT", "7", "T"},
-         {{"T", "LETTER.TXT 12345:\r\n", fs::perms::unknown, over_2_gib}}, 0, "", {{"T", "A.TXT 7:\r\n"}}},
-        {"BackslashInPosixTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
-         {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}}, Needs::backslash_ordinary},
-        {"BackslashPathTagname", {"A.TXT", "7", "sub\\T"}, {{"sub/", ""}}, 0, "",
-         {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}, Needs::backslash_separator},
-        {"OtherFilesUntouched", {"A.TXT", "7", "T"}, {{"A.TXT", "text\n"}}, 0, "",
-         {{"A.TXT", "text\n"}, {"T", "A.TXT 7:\r\n"}}},
+        {.name = "Latin1Letter", .args = {"\u00e9.TXT", "7", "T"}, .after = {{"T", "\xe9.TXT 7:\r\n"}},
+         .needs = Needs::characters,
+         .in_ansi_code_page = {{932, {.status = 11, .err = write_error("T"), .after = {{"T", ""}}}},
+                               {65001, {.after = {{"T", "\u00e9.TXT 7:\r\n"}}}}}},
+        {.name = "JapaneseFilename", .args = {nihon + ".TXT", "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", ""}}, .needs = Needs::characters,
+         .in_ansi_code_page = {{932, {.after = {{"T", shift_jis_nihon + ".TXT 7:\r\n"}}}},
+                               {65001, {.after = {{"T", nihon + ".TXT 7:\r\n"}}}}}},
+        {.name = "JapaneseFilenameOver32KiBInCodePage", .args = {long_japanese_name, "7", "T"}, .status = 11,
+         .err = write_error("T"), .after = {{"T", ""}}, .needs = Needs::characters,
+         .in_ansi_code_page = {{932, {.after = {{"T", long_shift_jis_name + " 7:\r\n"}}}},
+                               {65001, {.after = {{"T", long_japanese_name + " 7:\r\n"}}}}}},
+        {.name = "FullwidthDigitLineNumber", .args = {"A.TXT", fullwidth_seven, "T"}, .status = 11,
+         .err = write_error("T"), .after = {{"T", ""}}, .needs = Needs::characters,
+         .in_ansi_code_page = {{932, {.after = {{"T", "A.TXT " + shift_jis_fullwidth_seven + ":\r\n"}}}},
+                               {65001, {.after = {{"T", "A.TXT " + fullwidth_seven + ":\r\n"}}}}}},
+        {.name = "FullwidthReverseSolidusTagname", .args = {"A.TXT", "7", "sub" + fullwidth_reverse_solidus + "X"},
+         .before = {{"sub/", ""}}, .after = {{"sub/", ""}, {"sub" + fullwidth_reverse_solidus + "X", "A.TXT 7:\r\n"}},
+         .needs = Needs::characters},
+        {.name = "JapaneseTagname", .args = {"A.TXT", "7", nihon + ".TAG"}, .after = {{nihon + ".TAG", "A.TXT 7:\r\n"}},
+         .needs = Needs::characters},
+        {.name = "OptionLikeArguments", .args = {"-h", "--help", "-o"}, .after = {{"-o", "-h --help:\r\n"}}},
+        {.name = "SlashOptionLikeArguments", .args = {"/?", "/h", "T"}, .after = {{"T", "/? /h:\r\n"}}},
+        {.name = "LongFilename", .args = {long_argument, "7", "T"}, .after = {{"T", long_argument + " 7:\r\n"}}},
+        {.name = "TagInSubfolder", .args = {"A.TXT", "7", "sub/T"}, .before = {{"sub/", ""}},
+         .after = {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}},
+        {.name = "LongTagnameThroughFolders", .args = {"A.TXT", "7", long_tagname}, .before = {{long_path, ""}},
+         .after = {{long_path.substr(0, 73), ""}, {long_path.substr(0, 146), ""}, {long_path.substr(0, 219), ""},
+                   {long_path, ""}, {long_tagname, "A.TXT 7:\r\n"}}},
+        {.name = "ExistingFileTruncated", .args = {"A.TXT", "7", "T"},
+         .before = {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, .after = {{"T", "A.TXT 7:\r\n"}}},
+        {.name = "ExistingFileOver2GiBTruncated", .args = {"A.TXT", "7", "T"},
+         .before = {{.path = "T", .content = "LETTER.TXT 12345:\r\n", .size = over_2_gib}},
+         .after = {{"T", "A.TXT 7:\r\n"}}},
+        {.name = "BackslashInPosixTagname", .args = {"A.TXT", "7", "sub\\T"}, .before = {{"sub/", ""}},
+         .after = {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}}, .needs = Needs::backslash_ordinary},
+        {.name = "BackslashPathTagname", .args = {"A.TXT", "7", "sub\\T"}, .before = {{"sub/", ""}},
+         .after = {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}, .needs = Needs::backslash_separator},
+        {.name = "OtherFilesUntouched", .args = {"A.TXT", "7", "T"}, .before = {{"A.TXT", "text\n"}},
+         .after = {{"A.TXT", "text\n"}, {"T", "A.TXT 7:\r\n"}}},
 
         // The tag file cannot be opened: nothing is created or changed.
-        {"MissingFolder", {"A.TXT", "7", "nodir/T"}, {}, 10, open_error("nodir/T"), {}},
-        {"MissingFolderShiftJis", {"A.TXT", "7", "nodir/" + shift_jis_hyou + ".TAG"}, {}, 10,
-         open_error("nodir/" + shift_jis_hyou + ".TAG"), {}, Needs::shift_jis},
-        {"MissingFolderBackslash", {"A.TXT", "7", "nodir\\T"}, {}, 10, open_error("nodir\\T"), {}, Needs::backslash_separator},
-        {"TagnameIsFolder", {"A.TXT", "7", "d"}, {{"d/", ""}}, 10, open_error("d"), {{"d/", ""}}},
-        {"EmptyTagname", {"A.TXT", "7", ""}, {}, 10, open_error(""), {}},
-        {"TagnameTooLong", {"A.TXT", "7", too_long_name}, {}, 10, open_error(too_long_name), {}},
-        {"ReadOnlyFile", {"A.TXT", "7", "T"}, {{"T", "keep\r\n", read_only_file}},
-         10, open_error("T"), {{"T", "keep\r\n"}}, Needs::permission_bits},
-        {"ReadOnlyFolder", {"A.TXT", "7", "ro/T"}, {{"ro/", "", read_only_folder}},
-         10, open_error("ro/T"), {{"ro/", ""}}, Needs::permission_bits},
-        {"NoDescriptorLeft", {"A.TXT", "7", "T"}, {}, 10, open_error("T"), {}, Needs::no_descriptor_left},
+        {.name = "MissingFolder", .args = {"A.TXT", "7", "nodir/T"}, .status = 10, .err = open_error("nodir/T")},
+        {.name = "MissingFolderShiftJis", .args = {"A.TXT", "7", "nodir/" + shift_jis_hyou + ".TAG"}, .status = 10,
+         .err = open_error("nodir/" + shift_jis_hyou + ".TAG"), .needs = Needs::shift_jis},
+        {.name = "MissingFolderBackslash", .args = {"A.TXT", "7", "nodir\\T"}, .status = 10,
+         .err = open_error("nodir\\T"), .needs = Needs::backslash_separator},
+        {.name = "TagnameIsFolder", .args = {"A.TXT", "7", "d"}, .before = {{"d/", ""}}, .status = 10,
+         .err = open_error("d"), .after = {{"d/", ""}}},
+        {.name = "EmptyTagname", .args = {"A.TXT", "7", ""}, .status = 10, .err = open_error("")},
+        {.name = "TagnameTooLong", .args = {"A.TXT", "7", too_long_name}, .status = 10,
+         .err = open_error(too_long_name)},
+        {.name = "ReadOnlyFile", .args = {"A.TXT", "7", "T"},
+         .before = {{.path = "T", .content = "keep\r\n", .mode = read_only_file}}, .status = 10,
+         .err = open_error("T"), .after = {{"T", "keep\r\n"}}, .needs = Needs::permission_bits},
+        {.name = "ReadOnlyFolder", .args = {"A.TXT", "7", "ro/T"},
+         .before = {{.path = "ro/", .mode = read_only_folder}}, .status = 10, .err = open_error("ro/T"),
+         .after = {{"ro/", ""}}, .needs = Needs::permission_bits},
+        {.name = "NoDescriptorLeft", .args = {"A.TXT", "7", "T"}, .status = 10, .err = open_error("T"),
+         .needs = Needs::no_descriptor_left},
 
         // The line cannot be written: a short line fails only at the close,
         // a long one already in the formatted write.
-        {"FullDeviceShortLine", {"A.TXT", "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {}, Needs::full_device},
-        {"FullDeviceLongLine", {long_argument, "7", "/dev/full"}, {}, 11, write_error("/dev/full"), {},
-         Needs::full_device},
+        {.name = "FullDeviceShortLine", .args = {"A.TXT", "7", "/dev/full"}, .status = 11,
+         .err = write_error("/dev/full"), .needs = Needs::full_device},
+        {.name = "FullDeviceLongLine", .args = {long_argument, "7", "/dev/full"}, .status = 11,
+         .err = write_error("/dev/full"), .needs = Needs::full_device},
         // A file-size limit: the write fails with the file as the limit left it,
         // a long line already in the formatted write.
-        {"FileSizeLimitZero", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::file_size_limit, 0},
-        {"FileSizeLimitMidLine", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TX"}},
-         Needs::file_size_limit, 4},
-        {"FileSizeLimitLongLine", {long_argument, "7", "T"}, {}, 11, write_error("T"), {{"T", "aaaa"}},
-         Needs::file_size_limit, 4},
+        {.name = "FileSizeLimitZero", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", ""}}, .needs = Needs::file_size_limit, .file_size_limit = 0},
+        {.name = "FileSizeLimitMidLine", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", "A.TX"}}, .needs = Needs::file_size_limit, .file_size_limit = 4},
+        {.name = "FileSizeLimitLongLine", .args = {long_argument, "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", "aaaa"}}, .needs = Needs::file_size_limit, .file_size_limit = 4},
         // Standard error on a file already over the limit, a build log
         // appended to for years under one: nothing can be added to it, and
         // the outcome is still told by the exit status alone.
-        {"StandardErrorOverFileSizeLimitUsage", {"A.TXT", "7"}, {}, 1, "", {},
-         Needs::stderr_past_limit, 1024},
-        {"StandardErrorOverFileSizeLimitOpenError", {"A.TXT", "7", "nodir/T"}, {}, 10, "", {},
-         Needs::stderr_past_limit, 1024},
+        {.name = "StandardErrorOverFileSizeLimitUsage", .args = {"A.TXT", "7"}, .status = 1,
+         .needs = Needs::stderr_past_limit, .file_size_limit = 1024},
+        {.name = "StandardErrorOverFileSizeLimitOpenError", .args = {"A.TXT", "7", "nodir/T"}, .status = 10,
+         .needs = Needs::stderr_past_limit, .file_size_limit = 1024},
         // DOS writes fail as DOS reports a full disk, by moving fewer bytes,
         // or with the carry flag.
-        {"WriteMovesNothing", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::write_fault, 0, "",
-         DosFault::write_nothing},
-        {"WriteMovesOneByteFewer", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TXT 7:\r"}},
-         Needs::write_fault, 0, "", DosFault::write_one_fewer},
-        {"WriteFails", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}}, Needs::write_fault, 0, "",
-         DosFault::write_error},
+        {.name = "WriteMovesNothing", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", ""}}, .needs = Needs::write_fault, .dos_fault = DosFault::write_nothing},
+        {.name = "WriteMovesOneByteFewer", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", "A.TXT 7:\r"}}, .needs = Needs::write_fault, .dos_fault = DosFault::write_one_fewer},
+        {.name = "WriteFails", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", ""}}, .needs = Needs::write_fault, .dos_fault = DosFault::write_error},
 
         // The DOS command tail, split as DOS C compilers' start-up split it.
-        {"TailQuotedBlanks", {}, {}, 0, "", {{"T", "MY FILE.C 7:\r\n"}}, Needs::command_tail, 0, " \"MY FILE.C\" 7 T"},
-        {"TailEmptyQuotes", {}, {}, 0, "", {{"T", " 7:\r\n"}}, Needs::command_tail, 0, " \"\" 7 T"},
-        {"TailQuotesInsideArgument", {}, {}, 0, "", {{"T", "AB CD 7:\r\n"}}, Needs::command_tail, 0,
-         " A\"B C\"D 7 T"},
-        {"TailTabsSeparate", {}, {}, 0, "", {{"T", "A.TXT 7:\r\n"}}, Needs::command_tail, 0, "\tA.TXT\t\t7\tT\t"},
-        {"TailQuotedTab", {}, {}, 0, "", {{"T", "A\tB 7:\r\n"}}, Needs::command_tail, 0, " \"A\tB\" 7 T"},
-        {"TailUnclosedQuote", {}, {}, 1, usage_text, {}, Needs::command_tail, 0, " \"A.TXT 7 T"},
-        {"TailNoArguments", {}, {}, 1, usage_text, {}, Needs::command_tail, 0, "  \t "},
-        {"TailOf127Bytes", {}, {}, 0, "", {{"T", tail_filename + " 7:\r\n"}}, Needs::command_tail, 0,
-         " " + tail_filename + " 7 T"},
+        {.name = "TailQuotedBlanks", .after = {{"T", "MY FILE.C 7:\r\n"}}, .needs = Needs::command_tail,
+         .command_tail = " \"MY FILE.C\" 7 T"},
+        {.name = "TailEmptyQuotes", .after = {{"T", " 7:\r\n"}}, .needs = Needs::command_tail,
+         .command_tail = " \"\" 7 T"},
+        {.name = "TailQuotesInsideArgument", .after = {{"T", "AB CD 7:\r\n"}}, .needs = Needs::command_tail,
+         .command_tail = " A\"B C\"D 7 T"},
+        {.name = "TailTabsSeparate", .after = {{"T", "A.TXT 7:\r\n"}}, .needs = Needs::command_tail,
+         .command_tail = "\tA.TXT\t\t7\tT\t"},
+        {.name = "TailQuotedTab", .after = {{"T", "A\tB 7:\r\n"}}, .needs = Needs::command_tail,
+         .command_tail = " \"A\tB\" 7 T"},
+        {.name = "TailUnclosedQuote", .status = 1, .err = usage_text, .needs = Needs::command_tail,
+         .command_tail = " \"A.TXT 7 T"},
+        {.name = "TailNoArguments", .status = 1, .err = usage_text, .needs = Needs::command_tail,
+         .command_tail = "  \t "},
+        {.name = "TailOf127Bytes", .after = {{"T", tail_filename + " 7:\r\n"}}, .needs = Needs::command_tail,
+         .command_tail = " " + tail_filename + " 7 T"},
 
         // DOS fails the program in ways it may: a close that reports a disk
         // error, after the line was written; a length byte that says more
         // than the 127 bytes that a tail holds, and no CR within them, so
         // that only the clamp keeps the program's own code out of tagname.
-        {"CloseFails", {"A.TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", "A.TXT 7:\r\n"}}, Needs::write_fault, 0,
-         "", DosFault::close_error},
-        {"TailLengthByteSays255", {}, {}, 0, "", {{"T", tail_filename + " 7:\r\n"}}, Needs::command_tail, 0,
-         " " + tail_filename + " 7 T", DosFault::tail_length_255},
+        {.name = "CloseFails", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", "A.TXT 7:\r\n"}}, .needs = Needs::write_fault, .dos_fault = DosFault::close_error},
+        {.name = "TailLengthByteSays255", .after = {{"T", tail_filename + " 7:\r\n"}}, .needs = Needs::command_tail,
+         .command_tail = " " + tail_filename + " 7 T", .dos_fault = DosFault::tail_length_255},
 
         // A Windows caller passes UTF-16 units as they are, and so can pass
         // what no code page holds: a lone surrogate. Wine refuses a file name
@@ -292,53 +318,57 @@ std::vector<Case> cases()
         // Windows as under Wine, UTF-8 too. Standard error, with no console,
         // shows it as the ANSI code page's default character, which in UTF-8
         // is U+FFFD.
-        {"WindowsCallerQuotesAndBackslashes", {"A \"B\\\" C\\\\", "", "T"}, {}, 0, "",
-         {{"T", "A \"B\\\" C\\\\ :\r\n"}}, Needs::utf16_units},
-        {"WindowsCallerSurrogatePairTagname", {"A.TXT", "7", "\U0001f600.TAG"}, {}, 0, "",
-         {{"\U0001f600.TAG", "A.TXT 7:\r\n"}}, Needs::utf16_units},
-        in_code_page(65001, {10, open_error(replacement_character + ".TAG"), {}},
-                     {"LoneHighSurrogateTagname", {"A.TXT", "7", lone_high_surrogate + ".TAG"}, {}, 10,
-                      open_error("?.TAG"), {}, Needs::utf16_units}),
-        in_code_page(65001, {10, open_error(replacement_character + ".TAG"), {}},
-                     {"LoneLowSurrogateTagname", {"A.TXT", "7", lone_low_surrogate + ".TAG"}, {}, 10,
-                      open_error("?.TAG"), {}, Needs::utf16_units}),
-        in_code_page(65001, {10, open_error(replacement_character + replacement_character + ".TAG"), {}},
-                     {"TwoHighSurrogatesTagname", {"A.TXT", "7", lone_high_surrogate + lone_high_surrogate + ".TAG"},
-                      {}, 10, open_error("??.TAG"), {}, Needs::utf16_units}),
-        {"LoneHighSurrogateFilename", {lone_high_surrogate + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
-         Needs::utf16_units},
-        {"LoneLowSurrogateFilename", {lone_low_surrogate + ".TXT", "7", "T"}, {}, 11, write_error("T"), {{"T", ""}},
-         Needs::utf16_units},
+        {.name = "WindowsCallerQuotesAndBackslashes", .args = {"A \"B\\\" C\\\\", "", "T"},
+         .after = {{"T", "A \"B\\\" C\\\\ :\r\n"}}, .needs = Needs::utf16_units},
+        {.name = "WindowsCallerSurrogatePairTagname", .args = {"A.TXT", "7", "\U0001f600.TAG"},
+         .after = {{"\U0001f600.TAG", "A.TXT 7:\r\n"}}, .needs = Needs::utf16_units},
+        {.name = "LoneHighSurrogateTagname", .args = {"A.TXT", "7", lone_high_surrogate + ".TAG"}, .status = 10,
+         .err = open_error("?.TAG"), .needs = Needs::utf16_units,
+         .in_ansi_code_page = {{65001, {.status = 10, .err = open_error(replacement_character + ".TAG")}}}},
+        {.name = "LoneLowSurrogateTagname", .args = {"A.TXT", "7", lone_low_surrogate + ".TAG"}, .status = 10,
+         .err = open_error("?.TAG"), .needs = Needs::utf16_units,
+         .in_ansi_code_page = {{65001, {.status = 10, .err = open_error(replacement_character + ".TAG")}}}},
+        {.name = "TwoHighSurrogatesTagname", .args = {"A.TXT", "7", lone_high_surrogate + lone_high_surrogate + ".TAG"},
+         .status = 10, .err = open_error("??.TAG"), .needs = Needs::utf16_units,
+         .in_ansi_code_page = {{65001, {.status = 10,
+                                        .err = open_error(replacement_character + replacement_character + ".TAG")}}}},
+        {.name = "LoneHighSurrogateFilename", .args = {lone_high_surrogate + ".TXT", "7", "T"}, .status = 11,
+         .err = write_error("T"), .after = {{"T", ""}}, .needs = Needs::utf16_units},
+        {.name = "LoneLowSurrogateFilename", .args = {lone_low_surrogate + ".TXT", "7", "T"}, .status = 11,
+         .err = write_error("T"), .after = {{"T", ""}}, .needs = Needs::utf16_units},
 
         // With a console, standard error on a pipe comes in the console's
-        // code page, here UTF-8, and the line still in the ANSI code page.
-        {"ConsoleShowsOpenError", {"A.TXT", "7", "nodir/\u00e9" + nihon + ".TAG"}, {}, 10,
-         open_error("nodir/\u00e9" + nihon + ".TAG"), {}, Needs::console},
-        in_code_page(65001, {0, "", {{"T", "\u00e9.TXT 7:\r\n"}}},
-        in_code_page(932, {11, write_error("T"), {{"T", ""}}},
-                     {"ConsoleLeavesLineInAnsiCodePage", {"\u00e9.TXT", "7", "T"}, {}, 0, "",
-                      {{"T", "\xe9.TXT 7:\r\n"}}, Needs::console})),
+        // output code page, here UTF-8, and the line still in the ANSI code
+        // page.
+        {.name = "ConsoleShowsOpenError", .args = {"A.TXT", "7", "nodir/\u00e9" + nihon + ".TAG"}, .status = 10,
+         .err = open_error("nodir/\u00e9" + nihon + ".TAG"), .needs = Needs::console_stderr_pipe},
+        {.name = "ConsoleLeavesLineInAnsiCodePage", .args = {"\u00e9.TXT", "7", "T"},
+         .after = {{"T", "\xe9.TXT 7:\r\n"}}, .needs = Needs::console_stderr_pipe,
+         .in_ansi_code_page = {{932, {.status = 11, .err = write_error("T"), .after = {{"T", ""}}}},
+                               {65001, {.after = {{"T", "\u00e9.TXT 7:\r\n"}}}}}},
 
         // A console of DOS's code pages gets the console's bytes, not UTF-8's
         // nor the ANSI code page's: é is 0x82 in both, and ¢ 0x9B in 437 but
         // 0xBD in 850.
-        in_console(437, {"Console437ShowsOpenError", {"A.TXT", "7", "nodir/\u00e9\u00a2.TAG"}, {}, 10,
-                         open_error("nodir/\x82\x9b.TAG"), {}, Needs::console}),
-        in_console(850, {"Console850ShowsOpenError", {"A.TXT", "7", "nodir/\u00e9\u00a2.TAG"}, {}, 10,
-                         open_error("nodir/\x82\xbd.TAG"), {}, Needs::console}),
+        {.name = "Console437ShowsOpenError", .args = {"A.TXT", "7", "nodir/\u00e9\u00a2.TAG"}, .status = 10,
+         .err = open_error("nodir/\x82\x9b.TAG"), .needs = Needs::console_stderr_pipe,
+         .console_output_code_page = 437},
+        {.name = "Console850ShowsOpenError", .args = {"A.TXT", "7", "nodir/\u00e9\u00a2.TAG"}, .status = 10,
+         .err = open_error("nodir/\x82\xbd.TAG"), .needs = Needs::console_stderr_pipe,
+         .console_output_code_page = 850},
 
         // With no console, standard error shows a character that the ANSI
         // code page lacks as '?', never as a look-alike, which would name
         // another file: Ä\é\ｱ as A\e\ｱ. Code pages 932 and 65001 hold the
         // fullwidth characters, and 65001 every one.
-        in_code_page(65001, {10, open_error("nodir/" + fullwidth_look_alikes), {}},
-        in_code_page(932, {10, open_error("nodir/" + shift_jis_fullwidth_look_alikes), {}},
-                     {"NoLookAlikesOnStandardError", {"A.TXT", "7", "nodir/" + fullwidth_look_alikes}, {}, 10,
-                      open_error("nodir/??"), {}, Needs::characters})),
-        in_code_page(65001, {10, open_error(latin_and_halfwidth), {}},
-        in_code_page(1252, {10, open_error("\xc4\\\xe9\\?.TAG"), {}},
-                     {"QuestionMarkForWhatTheCodePageLacks", {"A.TXT", "7", latin_and_halfwidth}, {}, 10,
-                      open_error("?\\?\\\xb1.TAG"), {}, Needs::characters})),
+        {.name = "NoLookAlikesOnStandardError", .args = {"A.TXT", "7", "nodir/" + fullwidth_look_alikes},
+         .status = 10, .err = open_error("nodir/??"), .needs = Needs::characters,
+         .in_ansi_code_page = {{932, {.status = 10, .err = open_error("nodir/" + shift_jis_fullwidth_look_alikes)}},
+                               {65001, {.status = 10, .err = open_error("nodir/" + fullwidth_look_alikes)}}}},
+        {.name = "QuestionMarkForWhatTheCodePageLacks", .args = {"A.TXT", "7", latin_and_halfwidth}, .status = 10,
+         .err = open_error("?\\?\\\xb1.TAG"), .needs = Needs::characters,
+         .in_ansi_code_page = {{1252, {.status = 10, .err = open_error("\xc4\\\xe9\\?.TAG")}},
+                               {65001, {.status = 10, .err = open_error(latin_and_halfwidth)}}}},
     };
     const std::vector<Case> boundaries = boundary_character_cases();
     table.insert(table.end(), boundaries.begin(), boundaries.end());

@@ -26,7 +26,7 @@ using Folder = std::map<std::string, std::string>;
 
 struct Entry {
     std::string path; // ends in '/' for a directory
-    std::string content;
+    std::string content = {};
     std::filesystem::perms mode = std::filesystem::perms::unknown;
     std::uintmax_t size = 0; // where larger than content: the file goes on, sparse, to this size
 };
@@ -34,32 +34,33 @@ struct Entry {
 // What a case needs of the platform or the machine beyond running the program.
 enum class Needs {
     nothing,
-    backslash_ordinary,  // a backslash is an ordinary byte in a file name
-    backslash_separator, // a backslash separates directories
-    permission_bits,     // writes refused by mode bits, which root writes through
-    no_descriptor_left,  // the descriptor limit used up before the program starts
-    file_size_limit,     // a file-size limit set before the program starts
-    stderr_past_limit,   // the same, and standard error on a file already past it, appended to
-    full_device,         // a device on which every write fails, /dev/full
-    shift_jis,           // argument bytes in Shift JIS: code page 932 on Windows
-    shift_jis_name,      // the same, in a name whose trail byte is 0x5C, '\\'
-    code_page_1252,      // argument bytes 0x80 to 0xFF of code page 1252 on Windows
-    characters,          // arguments of characters, in UTF-8 here, that only Windows takes as such
-    utf16_units,         // arguments of UTF-16 units, lone surrogates too, in WTF-8 here, that only a
-                         // Windows caller passes as they are
-    console,             // arguments of characters, and the program attached to a console whose output
-                         // code page is console_code_page, while its standard handles stay the harness's
-    console_screen,      // the same, with the console for its standard handles, as in a command prompt:
-                         // what the console shows once the program has ended stands for standard error
-    command_tail,        // a DOS command tail, as is, for DOS to split
-    write_fault,         // a write or a close that DOS makes fail, injected at INT 21h
+    backslash_ordinary,    // a backslash is an ordinary byte in a file name
+    backslash_separator,   // a backslash separates directories
+    permission_bits,       // writes refused by mode bits, which root writes through
+    no_descriptor_left,    // the descriptor limit used up before the program starts
+    file_size_limit,       // a file-size limit set before the program starts
+    stderr_past_limit,     // the same, and standard error on a file already past it, appended to
+    full_device,           // a device on which every write fails, /dev/full
+    shift_jis,             // argument bytes in Shift JIS: code page 932 on Windows
+    shift_jis_name,        // the same, in a name whose trail byte is 0x5C, '\\'
+    code_page_1252,        // argument bytes 0x80 to 0xFF of code page 1252 on Windows
+    characters,            // arguments of characters, in UTF-8 here, that only Windows takes as such
+    utf16_units,           // arguments of UTF-16 units, lone surrogates too, in WTF-8 here, that only a
+                           // Windows caller passes as they are
+    console_stderr_pipe,   // arguments of characters, and the program attached to a console whose output
+                           // code page is the case's console_output_code_page, while its standard handles
+                           // stay the harness's pipes
+    console_stderr_screen, // the same, with the console for its standard handles, as in a command prompt:
+                           // what the console shows once the program has ended stands for standard error
+    command_tail,          // a DOS command tail, as is, for DOS to split
+    write_fault,           // a write or a close that DOS makes fail, injected at INT 21h
 };
 
 // Whether the case's arguments are of a kind that only a Windows program takes.
 inline bool windows_only(Needs needs)
 {
-    return needs == Needs::characters || needs == Needs::utf16_units || needs == Needs::console ||
-           needs == Needs::console_screen;
+    return needs == Needs::characters || needs == Needs::utf16_units || needs == Needs::console_stderr_pipe ||
+           needs == Needs::console_stderr_screen;
 }
 
 // How the DOS test driver makes DOS fail the program (tests/dos/driver.cpp):
@@ -70,26 +71,31 @@ enum class DosFault : unsigned char { none, write_nothing, write_one_fewer, writ
 // What a run must leave where it differs from a case's own status, standard
 // error and folder.
 struct Expected {
-    int status;
-    std::string err;
-    Folder after;
+    int status = 0;
+    std::string err = {};
+    Folder after = {};
 };
 
+// A case, written with its fields' names, as {.name = ..., .args = ...}:
+// what it leaves out is the default, a run that succeeds and writes nothing
+// on standard error.
 struct Case {
     std::string name;
-    std::vector<std::string> args;
-    std::vector<Entry> before; // what the folder holds before the run
-    int status;
-    std::string err; // with '\n' line ends, as a POSIX program writes them
-    Folder after;
+    std::vector<std::string> args = {};
+    std::vector<Entry> before = {}; // what the folder holds before the run
+    int status = 0;
+    std::string err = {}; // with '\n' line ends, as a POSIX program writes them
+    Folder after = {};
     Needs needs = Needs::nothing;
-    rlim_t file_size_limit = 0;      // with Needs::file_size_limit or stderr_past_limit, in bytes
-    std::string command_tail = {};   // with Needs::command_tail: given to DOS as is, instead of args
-    DosFault fault = DosFault::none; // with Needs::write_fault or Needs::command_tail
-    // With Windows' characters: the outcome in the run of each code page
-    // where it is another than the one above.
-    std::map<int, Expected> in_code_page = {};
-    int console_code_page = 65001; // with Needs::console or console_screen: UTF-8's, or another
+    rlim_t file_size_limit = 0;          // with Needs::file_size_limit or stderr_past_limit, in bytes
+    std::string command_tail = {};       // with Needs::command_tail: given to DOS as is, instead of args
+    DosFault dos_fault = DosFault::none; // with Needs::write_fault or Needs::command_tail
+    // With Windows' characters: the outcome in the run of each ANSI code page
+    // that Wine gives the program, where it is another than the one above.
+    std::map<int, Expected> in_ansi_code_page = {};
+    // With Needs::console_stderr_pipe or console_stderr_screen: the output code
+    // page of the console that the program is attached to, UTF-8's or another.
+    int console_output_code_page = 65001;
 };
 
 inline std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }

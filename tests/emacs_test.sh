@@ -21,14 +21,15 @@
 # directory, whose relative name is taken from Emacs's own.
 # The package byte-compiles without a warning, and checkdoc and package-lint
 # find nothing in it. Exits 77, a skip, when Emacs or package-lint is missing.
+#
+#   emacs_test.sh PREFIX   (the installed tree, as tests/install_tree.cmake lays it out)
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/editor_cases.sh"
-build=$1
+prefix=$1
 source=$(cd "$(dirname "$0")/.." && pwd)
 
 require_tool emacs emacs-nox
 
-install_tree "$build"
 site_lisp="$prefix/share/emacs/site-lisp/zelpin"
 package="$site_lisp/zelpin.el"
 elpa="$scratch/elpa"

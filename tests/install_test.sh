@@ -1,14 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# cmake --install lays out the program, its manual page, its README, copyright
+# cmake --install --strip lays out the program, its manual page, its README, copyright
 # and changelog, the compiler plugin for Vim and for Neovim, the Emacs
 # package, and the installed program works. The installed program holds no
 # .comment section, the compiler's and the C library's notes, which strip
 # keeps. Lintian's override is the Debian package's alone, below /usr.
+#
+#     install_test.sh PREFIX   (the installed tree, as tests/install_tree.cmake lays it out)
 . "$(dirname "$0")/lib.sh"
-build=$1
+prefix=$1
 
-install_tree "$build" --strip
 expect_files "$prefix" bin/zelpin share/man/man1/zelpin.1.gz \
     share/doc/zelpin/README.md share/doc/zelpin/copyright share/doc/zelpin/changelog.gz \
     share/vim/vimfiles/compiler/zelpin.vim \

@@ -126,15 +126,6 @@ expect_shipped_readme() {
         fail "$1 links CONTRIBUTING.md without saying that it is in the source tarball"
 }
 
-# install_tree BUILD [OPTION...]: cmake --install lays out BUILD below
-# $prefix, a scratch directory, as it would below /usr.
-install_tree() {
-    local build=$1
-    shift
-    prefix="$scratch/prefix"
-    cmake --install "$build" --prefix "$prefix" "$@" >/dev/null
-}
-
 # run_dosbox DOSBOX ARG...: DOSBox with no display, no sound and a home of the
 # test's own, writing its log to $scratch/dosbox.log. It starts in about a
 # second; a program that cannot run, such as one built for a later processor

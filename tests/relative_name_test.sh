@@ -11,15 +11,14 @@
 # Vim and Neovim open it as a new, empty buffer, as the manual says. Exits
 # 77, a skip, when an editor is missing.
 #
-#   relative_name_test.sh BUILD
+#   relative_name_test.sh PREFIX   (the installed tree, as tests/install_tree.cmake lays it out)
 . "$(dirname "$0")/lib.sh"
-build=$1
+prefix=$1
 
 require_tool vim vim
 require_tool nvim neovim
 require_tool emacs emacs-nox
 
-install_tree "$build"
 # The editors find the installed files as vim_test.sh points them there.
 mkdir "$scratch/home"
 export HOME="$scratch/home"

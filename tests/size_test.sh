@@ -6,9 +6,11 @@
 # MOST_BYTES is the limit that GUIDE, CONTRIBUTING.md, gives its readers in
 # KiB: the limit and the document are two sources, and each holds the other.
 #
-#     size_test.sh BUILD MOST_BYTES GUIDE [OWN_MOST_BYTES]
+#     size_test.sh PREFIX MOST_BYTES GUIDE [OWN_MOST_BYTES]
+#
+# PREFIX is the installed tree, as tests/install_tree.cmake lays it out.
 . "$(dirname "$0")/lib.sh"
-build=$1
+prefix=$1
 most_bytes=$2
 guide=$3
 own_most_bytes=${4:-$most_bytes}
@@ -18,7 +20,6 @@ guide_kib=$(sed -n 's/.*against its limit of \([0-9]*\) KiB.*/\1/p' "$guide")
 [ $((guide_kib * 1024)) -eq "$most_bytes" ] ||
     fail "the release's size limit is $most_bytes bytes, and $guide gives $guide_kib KiB, $((guide_kib * 1024)) bytes"
 
-install_tree "$build" --strip
 # Linux's, Windows's and DOS's, in its 8.3 folder.
 program=$(find "$prefix" -type f \( -path "$prefix/bin/zelpin" -o -name zelpin.exe -o -name ZELPIN.COM \))
 [ -n "$program" ] && [ "$(printf '%s\n' "$program" | wc -l)" -eq 1 ] ||

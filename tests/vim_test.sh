@@ -18,10 +18,10 @@
 # and the README set is one that the editor has. Exits 77, a skip, when the
 # editor is not installed.
 #
-#   vim_test.sh BUILD vim|nvim
+#   vim_test.sh PREFIX vim|nvim   (the installed tree, as tests/install_tree.cmake lays it out)
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/editor_cases.sh"
-build=$1
+prefix=$1
 source=$(cd "$(dirname "$0")/.." && pwd)
 editor=$2
 
@@ -31,7 +31,6 @@ nvim) require_tool nvim neovim ;;
 *) fail "no such editor: $editor" ;;
 esac
 
-install_tree "$build"
 # The editor is pointed at the installed tree as the system's defaults point
 # it at /usr, and nothing of ours is set: Debian's Vim looks in $VIM/vimfiles,
 # $VIM being /usr/share/vim, with its own runtime files in $VIMRUNTIME, and

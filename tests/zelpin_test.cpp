@@ -128,7 +128,7 @@ Result run_one(const Case &c) { return launcher->run({launcher->as_seen_here(c)}
 // Two runs with one tag name leave only the second run's line.
 TEST(TagFile, SecondRunReplacesFirst)
 {
-    const Result first = run_one({"First", {"FIRST_AND_LONGER.TXT", "1000", "T"}, {}, 0, "", {}});
+    const Result first = run_one({.name = "First", .args = {"FIRST_AND_LONGER.TXT", "1000", "T"}});
     ASSERT_EQ(first.failure, "");
     ASSERT_EQ(first.outcome.status, 0);
     std::vector<Entry> left_by_first;
@@ -136,7 +136,7 @@ TEST(TagFile, SecondRunReplacesFirst)
         left_by_first.push_back({path, content});
     ASSERT_EQ(left_by_first.size(), 1U);
 
-    const Result second = run_one({"Second", {"B.TXT", "2", "T"}, left_by_first, 0, "", {}});
+    const Result second = run_one({.name = "Second", .args = {"B.TXT", "2", "T"}, .before = left_by_first});
     EXPECT_EQ(second.failure, "");
     EXPECT_EQ(second.outcome.status, 0);
     EXPECT_EQ(second.after, (Folder{{left_by_first[0].path, "B.TXT 2:\r\n"}}));
@@ -164,12 +164,9 @@ TEST(TagFile, RandomArgumentsReachTheFileUnchanged)
     for (int run = 0; run < 200; ++run) {
         const std::string filename = random_bytes();
         const std::string line_number = random_bytes();
-        runs.push_back(launcher->as_seen_here({"Random" + std::to_string(run),
-                                               {filename, line_number, "T"},
-                                               {},
-                                               0,
-                                               "",
-                                               {{"T", tag_line(filename, line_number)}}}));
+        runs.push_back(launcher->as_seen_here({.name = "Random" + std::to_string(run),
+                                               .args = {filename, line_number, "T"},
+                                               .after = {{"T", tag_line(filename, line_number)}}}));
     }
     const std::vector<Result> results = launcher->run(runs);
     for (std::size_t run = 0; run < runs.size(); ++run) {

@@ -118,3 +118,15 @@ int windows::formatted_units(char16_t *out, int room, const char *format, std::v
     out[length] = u'\0';
     return length;
 }
+
+bool windows::write_all_units(const Console &console, const char16_t *units, int count)
+{
+    while (count > 0) {
+        int taken = 0;
+        if (!console.write(console.console, units, count, taken) || taken <= 0 || taken > count)
+            return false;
+        units += taken;
+        count -= taken;
+    }
+    return true;
+}

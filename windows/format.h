@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The formatted write of the Windows build's fprintf: the whole line in the
 // stream's code page, or nothing at all; or, for a console, the text in
-// UTF-16. Plain code, with the code page's conversion and the write handed
-// in, which needs no Windows, so that the host can test it too.
+// UTF-16, written until the console has taken all of it. Plain code, with the code page's conversion and the write
+// handed in, which needs no Windows, so that the host can test it too.
 #ifndef ZELPIN_WINDOWS_FORMAT
 #define ZELPIN_WINDOWS_FORMAT
 
@@ -44,6 +44,19 @@ int formatted_write(const Output &output, const FormatRoom &room, const char *fo
 // units before the NUL, or -1 when the format holds another conversion or
 // the text and its NUL do not fit in `room` units.
 int formatted_units(char16_t *out, int room, const char *format, std::va_list arguments);
+
+// A console's write, WriteConsoleW or what stands in for it: takes at most
+// `count` units, says in `taken` how many it took, and returns false when it
+// fails.
+struct Console {
+    bool (*write)(void *console, const char16_t *units, int count, int &taken);
+    void *console;
+};
+
+// Writes all `count` units, again from where the console stopped each time it
+// took fewer. False when a write fails or takes none: then the text is not
+// all shown.
+bool write_all_units(const Console &console, const char16_t *units, int count);
 
 } // namespace windows
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // fopen and fprintf of the Windows build: see include/cstdio. The WTF-8 is
 // wtf8.cpp's, the flags of the conversions conversion.cpp's, and the
-// formatting format.cpp's.
+// formatting and the console's write until all is taken format.cpp's.
 
 #include <cstdarg>
 #include <cstdio>
@@ -78,6 +78,15 @@ HANDLE console_of(std::FILE *stream)
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
 }
 
+// WriteConsoleW, which may take fewer units than it was given.
+bool write_console_units(void *console, const char16_t *units, int count, int &taken)
+{
+    DWORD written = 0;
+    const bool wrote = WriteConsoleW(console, as_wide(units), static_cast<DWORD>(count), &written, nullptr) != 0;
+    taken = static_cast<int>(written);
+    return wrote;
+}
+
 // A console is handed the text in UTF-16, so that it shows every character as
 // the caller gave it, whatever its code page. The C runtime's text stream
 // would widen each byte of the text to the character of that value, as if it
@@ -87,11 +96,8 @@ int write_to_console(HANDLE console, const char *format, std::va_list arguments)
 {
     const int units =
         windows::formatted_units(console_text, sizeof console_text / sizeof *console_text, format, arguments);
-    DWORD written = 0;
-    return units >= 0 && WriteConsoleW(console, as_wide(console_text), static_cast<DWORD>(units), &written, nullptr) &&
-                   written == static_cast<DWORD>(units)
-               ? units
-               : -1;
+    const windows::Console output = {write_console_units, console};
+    return units >= 0 && windows::write_all_units(output, console_text, units) ? units : -1;
 }
 
 int to_utf16(const char *text, char16_t *out, int room)

@@ -174,7 +174,7 @@ std::vector<Result> DosboxLauncher::run(const std::vector<Case> &cases)
         const std::string tail = dos_command_tail(c);
         directory.resize(9, '\0');
         records += directory;
-        records += static_cast<char>(c.fault);
+        records += static_cast<char>(c.dos_fault);
         records += static_cast<char>(tail.size());
         records += tail + std::string(dos_tail_room - tail.size(), '\0');
         directories.push_back(directory.c_str());

@@ -138,7 +138,7 @@ public:
 
     Case as_seen_here(Case c) const override
     {
-        if (const auto here = c.in_code_page.find(code_page_); here != c.in_code_page.end()) {
+        if (const auto here = c.in_ansi_code_page.find(code_page_); here != c.in_ansi_code_page.end()) {
             c.status = here->second.status;
             c.err = here->second.err;
             c.after = here->second.after;
@@ -156,12 +156,12 @@ public:
     {
         std::vector<Result> results;
         for (const Case &c : cases) {
-            const bool by_windows_caller =
-                c.needs == Needs::utf16_units || c.needs == Needs::console || c.needs == Needs::console_screen;
+            const bool by_windows_caller = c.needs == Needs::utf16_units || c.needs == Needs::console_stderr_pipe ||
+                                           c.needs == Needs::console_stderr_screen;
             results.push_back(by_windows_caller
                                   ? run_each_in_its_folder(windows_caller_, {started_by_windows_caller(c)})[0]
                                   : run_each_in_its_folder(process_, {c})[0]);
-            if (c.needs == Needs::console_screen)
+            if (c.needs == Needs::console_stderr_screen)
                 results.back().outcome = as_screen(results.back().outcome);
         }
         return results;
@@ -173,10 +173,10 @@ private:
     Case started_by_windows_caller(Case c) const
     {
         std::vector<std::string> args;
-        if (c.needs == Needs::console)
-            args.push_back("--console=" + std::to_string(c.console_code_page));
-        if (c.needs == Needs::console_screen)
-            args.push_back("--screen=" + std::to_string(c.console_code_page));
+        if (c.needs == Needs::console_stderr_pipe)
+            args.push_back("--console=" + std::to_string(c.console_output_code_page));
+        if (c.needs == Needs::console_stderr_screen)
+            args.push_back("--screen=" + std::to_string(c.console_output_code_page));
         args.push_back(windows_path(program_));
         for (const std::string &arg : c.args)
             args.push_back(units_in_hex(arg));

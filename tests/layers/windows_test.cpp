@@ -3,10 +3,12 @@
 // forms and with lone surrogates, the exact conversion's flags and the
 // message's as Windows takes them in UTF-8 and in other code pages, the
 // formatted write, whole or nothing, in a code page of a byte a character and
-// in one of two, and the formatted text for a console, in UTF-16.
+// in one of two, and the formatted text for a console, in UTF-16, written
+// until a console that takes part of a write at a time has taken it all.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -61,6 +63,12 @@ const Wtf8Case wtf8_cases[] = {
     {"TwoHighSurrogates", {0xD800, 0xD800}, "\xED\xA0\x80\xED\xA0\x80"},
     {"LowBeforeHighSurrogate", {0xDC00, 0xD800}, "\xED\xB0\x80\xED\xA0\x80"},
     {"HighSurrogateBeforeFirstPastLowRange", {0xD800, 0xE000}, "\xED\xA0\x80\xEE\x80\x80"},
+    // The edge between the two ranges: U+DBFF is the last high surrogate and
+    // pairs with a low one after it; U+DC00 is the first low one, and is
+    // lone before another, not the high half of a pair.
+    {"LastHighBeforeFirstLowSurrogate", {0xDBFF, 0xDC00}, "\xF4\x8F\xB0\x80"},
+    {"FirstLowBeforeLowSurrogate", {0xDC00, 0xDC00}, "\xED\xB0\x80\xED\xB0\x80"},
+    {"LastHighBeforeTwoLowSurrogates", {0xDBFF, 0xDC00, 0xDFFF}, "\xF4\x8F\xB0\x80\xED\xBF\xBF"},
     {"ShiftJisFilename", u"\u8868.TXT", "\xE8\xA1\xA8.TXT"},
 };
 
@@ -300,6 +308,63 @@ TEST_P(FormattedUnits, PutsTheWholeTextAndItsNulOrFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FormattedUnits, testing::ValuesIn(units_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A console of the test's own, as WriteConsoleW may be: it takes at most
+// `most` units a write, and fails at write number `fails_at` (0: never).
+struct FakeConsole {
+    int most = 0;
+    int fails_at = 0;
+    std::u16string shown;
+    int writes = 0;
+};
+
+bool write_to_fake(void *console, const char16_t *units, int count, int &taken)
+{
+    auto &fake = *static_cast<FakeConsole *>(console);
+    taken = std::min(count, fake.most);
+    if (++fake.writes == fake.fails_at || fake.writes > 100)
+        return false; // past 100 writes: a loop that would not end
+    fake.shown.append(units, static_cast<std::size_t>(taken));
+    return true;
+}
+
+struct ConsoleCase {
+    const char *name;
+    int most, fails_at;
+    bool all_shown;
+    int writes;
+};
+
+// A 10-unit message. A console that takes part of a write is given the rest
+// from where it stopped, at every boundary: one unit, 9 and then 1, more than
+// the whole. One that takes nothing, or fails after a part, fails the write,
+// which a caller that counted the units handed in would report as shown.
+const ConsoleCase console_cases[] = {
+    {"TakesAllAtOnce", 10, 0, true, 1},    {"TakesMoreThanGiven", 100, 0, true, 1},
+    {"TakesAllButOneUnit", 9, 0, true, 2}, {"TakesOneUnitAtATime", 1, 0, true, 10},
+    {"TakesThreeAtATime", 3, 0, true, 4},  {"TakesNothing", 0, 0, false, 1},
+    {"FailsAfterAPart", 3, 2, false, 2},
+};
+
+class ConsoleWrite : public testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(ConsoleWrite, ShowsAllOrFails)
+{
+    const ConsoleCase &c = GetParam();
+    const std::u16string text = u"Open error";
+    FakeConsole fake;
+    fake.most = c.most;
+    fake.fails_at = c.fails_at;
+    const windows::Console console = {write_to_fake, &fake};
+    EXPECT_EQ(windows::write_all_units(console, text.data(), static_cast<int>(text.size())), c.all_shown);
+    if (c.all_shown) {
+        EXPECT_EQ(fake.shown, text);
+    }
+    EXPECT_EQ(fake.writes, c.writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleWrite, testing::ValuesIn(console_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
