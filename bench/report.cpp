@@ -236,7 +236,8 @@ void report_where_the_time_goes(Report &report, const Measurements &m)
     step("starting and ending a process: the process that only exits", exit_only_at, std::nullopt);
     step("the job's system calls, raw: the job's limit", job_limit_at, exit_only_at);
     step("musl's start-up, linked as zelpin is: the same calls through musl", job_musl_at, job_limit_at);
-    step("musl's stream (`fopen`, `fprintf`, `fclose`) and the ignored `SIGXFSZ`: zelpin", zelpin_at, job_musl_at);
+    step("musl's stream (`fopen`, `fprintf`, `fclose`) and the ignored `SIGXFSZ` and `SIGPIPE`: zelpin", zelpin_at,
+         job_musl_at);
 }
 
 // The targets are the released program's, the musl zelpin's.
@@ -268,7 +269,7 @@ void report_targets(Report &report, const Measurements &m)
         return;
     }
     const std::string split = "musl's start-up takes " + microseconds(job_musl->median - limit->median) +
-                              " and its stream, with the ignored SIGXFSZ, " +
+                              " and its stream, with the ignored SIGXFSZ and SIGPIPE, " +
                               microseconds(zelpin->median - job_musl->median) + " (where the time goes, below)";
     if (missed(limit_met))
         report.line("\nMissed: zelpin's median is " + microseconds(zelpin->median - limit->median) +
