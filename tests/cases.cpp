@@ -259,9 +259,9 @@ std::vector<Case> cases()
          .needs = Needs::stderr_past_limit, .file_size_limit = 1024},
         {.name = "StandardErrorOverFileSizeLimitOpenError", .args = {"A.TXT", "7", "nodir/T"}, .status = 10,
          .needs = Needs::stderr_past_limit, .file_size_limit = 1024},
-        // A pipe or FIFO whose reader is gone: the write fails as any other,
-        // and ends nothing. Standard error's cannot be read, and says
-        // nothing; the outcome is still told by the exit status alone.
+        // A pipe or FIFO whose reader is gone: a write to it fails as any
+        // other, and ends nothing. What standard error gets reaches no one,
+        // and the outcome is still told by the exit status alone.
         {.name = "StandardErrorReaderGoneUsage", .args = {"A.TXT", "7"}, .status = 1,
          .needs = Needs::stderr_reader_gone},
         {.name = "StandardErrorReaderGoneOpenError", .args = {"A.TXT", "7", "nodir/T"}, .status = 10,
