@@ -33,19 +33,26 @@ enum ExitStatus : int {
     exit_write_error = 11,
 };
 
-// Under a file-size limit the kernel ends a program with SIGXFSZ at a write
-// past it, before it could say so: the tag line's write, and as well standard
-// error's, when that is a file already over the limit, such as a build log
-// appended to for years under one. Ignored before anything is written, the
-// signal lets each such write fail with EFBIG: the tag line's is reported as
-// every failed write is, and every outcome is still an exit status.
-void let_file_size_limit_fail_the_writes() { (void)std::signal(SIGXFSZ, SIG_IGN); }
+// Two signals end a program at a write, before it could say so. Under a
+// file-size limit the kernel sends SIGXFSZ at a write past it: the tag line's,
+// and as well standard error's, when that is a file already over the limit,
+// such as a build log appended to for years under one. At a write to a pipe
+// or FIFO whose reader is gone it sends SIGPIPE: standard error's, piped to a
+// command that has ended, or the tag line's, to a tag file that is a FIFO.
+// Ignored before anything is written, the signals let each such write fail,
+// with EFBIG or EPIPE: the tag line's is reported as every failed write is,
+// and every outcome is still an exit status.
+void let_writes_fail_instead_of_ending_the_program()
+{
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    let_file_size_limit_fail_the_writes();
+    let_writes_fail_instead_of_ending_the_program();
     // A diagnostic that cannot be written leaves nothing better to do: the
     // exit status still tells the outcome.
     if (argc <= 3) {

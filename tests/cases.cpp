@@ -274,6 +274,19 @@ std::vector<Case> cases()
          .needs = Needs::stderr_past_limit, .file_size_limit = 1024},
         {.name = "StandardErrorOverFileSizeLimitOpenError", .args = {"A.TXT", "7", "nodir/T"}, .status = 10,
          .needs = Needs::stderr_past_limit, .file_size_limit = 1024},
+        // A pipe or FIFO whose reader is gone: a write to it fails as any
+        // other, and ends nothing. What standard error gets reaches no one,
+        // and the outcome is still told by the exit status alone.
+        {.name = "StandardErrorReaderGoneUsage", .args = {"A.TXT", "7"}, .status = 1,
+         .needs = Needs::stderr_reader_gone},
+        {.name = "StandardErrorReaderGoneOpenError", .args = {"A.TXT", "7", "nodir/T"}, .status = 10,
+         .needs = Needs::stderr_reader_gone},
+        {.name = "StandardErrorReaderGoneWriteError", .args = {"A.TXT", "7", "/dev/full"}, .status = 11,
+         .needs = Needs::stderr_reader_gone},
+        {.name = "StandardErrorReaderGoneTagWritten", .args = {"A.TXT", "7", "T"}, .after = {{"T", "A.TXT 7:\r\n"}},
+         .needs = Needs::stderr_reader_gone},
+        {.name = "FifoTagFileReaderGone", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
+         .after = {{"T", fifo_content}}, .needs = Needs::fifo_reader_gone},
         // DOS writes fail as DOS reports a full disk, by moving fewer bytes,
         // or with the carry flag.
         {.name = "WriteMovesNothing", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),

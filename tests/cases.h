@@ -21,8 +21,9 @@ std::string write_error(const std::string &tagname);
 std::string tag_line(const std::string &filename, const std::string &line_number);
 
 // A folder's contents: relative path to content; directories end in '/' and
-// have no content.
+// have no content, and a FIFO, which has none to read, shows as fifo_content.
 using Folder = std::map<std::string, std::string>;
+inline const std::string fifo_content = "(a FIFO)";
 
 struct Entry {
     std::string path; // ends in '/' for a directory
@@ -41,6 +42,9 @@ enum class Needs {
     file_size_limit,       // a file-size limit set before the program starts
     stderr_past_limit,     // the same, and standard error on a file already past it, appended to
     full_device,           // a device on which every write fails, /dev/full
+    stderr_reader_gone,    // standard error a pipe whose reader is gone before the program starts
+    fifo_reader_gone,      // tagname a FIFO whose reader goes once the program has opened it, and
+                           // before its first write
     shift_jis,             // argument bytes in Shift JIS: code page 932 on Windows
     shift_jis_name,        // the same, in a name whose trail byte is 0x5C, '\\'
     code_page_1252,        // argument bytes 0x80 to 0xFF of code page 1252 on Windows

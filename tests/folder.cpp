@@ -53,6 +53,8 @@ Folder snapshot(const fs::path &root)
         std::string name = fs::relative(entry.path(), root).string();
         if (entry.is_directory())
             folder[name + '/'] = "";
+        else if (entry.is_fifo())
+            folder[name] = fifo_content;
         else if (entry.file_size() > largest_file_read)
             folder[name] = "(" + std::to_string(entry.file_size()) + " bytes, too many to read)";
         else

@@ -100,6 +100,8 @@ Skips dos_skips()
     const std::string other_user = "DOSBox cannot start the program as another user, and it writes as the caller, root";
     const std::string file_size_limit = "DOS has no file-size limit";
     const std::string full_device = "DOS has no full device; the DOS cases make writes fail at INT 21h instead";
+    const std::string no_pipe = "DOS has no pipe whose reader can go: COMMAND's | runs one program after the other, "
+                                "through a file";
     return {
         {"NoDescriptorLeft", "DOSBox gives a DOS program no handle limit to set"},
         {"FileSizeLimitZero", file_size_limit},
@@ -113,6 +115,11 @@ Skips dos_skips()
          "DOSBox, unlike a Japanese DOS, reads the trail byte 0x5C of a Shift JIS name as a directory separator"},
         {"BackslashInPosixTagname", "DOS reads a backslash in a file name as a directory separator"},
         {"LongTagnameThroughFolders", "its tag name of 300 bytes takes more than the 127 bytes of a command tail"},
+        {"StandardErrorReaderGoneUsage", no_pipe},
+        {"StandardErrorReaderGoneOpenError", no_pipe},
+        {"StandardErrorReaderGoneWriteError", no_pipe},
+        {"StandardErrorReaderGoneTagWritten", no_pipe},
+        {"FifoTagFileReaderGone", "DOS has no FIFOs"},
     };
 }
 

@@ -5,11 +5,13 @@
 #include <linux/capability.h>
 #include <sys/personality.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -54,7 +56,68 @@ Setup setup_of(const Case &c)
         setup.file_size_limit = c.file_size_limit;
     if (c.needs == Needs::stderr_past_limit)
         setup.standard_error_file_size = c.file_size_limit + 1;
+    setup.standard_error_reader_gone = c.needs == Needs::stderr_reader_gone;
+    if (c.needs == Needs::fifo_reader_gone)
+        setup.fifo_reader_gone = c.args.at(2);
     return setup;
+}
+
+// A FIFO at path, held open by this process as its one reader, with its
+// buffer full: the program's open finds the reader, and its first write
+// waits for room, which it gets only once the reader has gone, as nothing
+// reads it. Then that write fails, with SIGPIPE, whenever it comes.
+int full_fifo(const fs::path &path)
+{
+    if (mkfifo(path.c_str(), 0644) != 0)
+        throw std::runtime_error("mkfifo " + path.string() + ": " + std::strerror(errno));
+    const int fifo = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0)
+        throw std::runtime_error("cannot open the FIFO " + path.string() + ": " + std::strerror(errno));
+    // Whole pages first, then bytes into what is left of the last one.
+    const std::string page(4096, 'x');
+    while (write(fifo, page.data(), page.size()) > 0) {
+    }
+    while (write(fifo, page.data(), 1) > 0) {
+    }
+    if (errno != EAGAIN)
+        throw std::runtime_error("cannot fill the FIFO " + path.string() + ": " + std::strerror(errno));
+    return fifo;
+}
+
+// Whether the process holds the file open for writing, or has ended, so that
+// it never will. An emulator opens the program's files itself, in the same
+// process. A descriptor's link shows its access by its mode: the child holds
+// this process's own, for reading and writing, until its exec.
+bool opened_or_ended(pid_t pid, const struct stat &file)
+{
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid)
+        return true;
+    std::error_code error;
+    for (const fs::directory_entry &fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        struct stat held {};
+        struct stat link {};
+        if (stat(fd.path().c_str(), &held) == 0 && held.st_dev == file.st_dev && held.st_ino == file.st_ino &&
+            lstat(fd.path().c_str(), &link) == 0 && (link.st_mode & S_IRUSR) == 0)
+            return true;
+    }
+    return false;
+}
+
+// In a child about to exec: the signals that the program sets aside take
+// their default actions, as from a shell, whatever the harness was started
+// with, so that a program that leaves one in place is ended by it.
+void default_signal_actions()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int set_aside : {SIGPIPE, SIGXFSZ}) {
+        if (std::signal(set_aside, SIG_DFL) == SIG_ERR)
+            child_fails("signal");
+        sigaddset(&set, set_aside);
+    }
+    if (sigprocmask(SIG_UNBLOCK, &set, nullptr) != 0)
+        child_fails("sigprocmask");
 }
 
 // A file of this many bytes for standard error, open for appending as a
@@ -123,6 +186,14 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
         setup.standard_error_file_size ? standard_error_file(*setup.standard_error_file_size, err_path) : err_pipe[1];
     if (err != err_pipe[1])
         close(err_pipe[1]);
+    if (setup.standard_error_reader_gone) {
+        close(err_pipe[0]);
+        err_pipe[0] = -1;
+    }
+    const int fifo = setup.fifo_reader_gone ? full_fifo(cwd / *setup.fifo_reader_gone) : -1;
+    struct stat fifo_file {};
+    if (fifo >= 0 && fstat(fifo, &fifo_file) != 0)
+        throw std::runtime_error(std::string("fstat: ") + std::strerror(errno));
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -136,6 +207,7 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
             give_up_overriding_mode_bits();
         set_limit(RLIMIT_NOFILE, setup.descriptor_limit);
         set_limit(RLIMIT_FSIZE, setup.file_size_limit);
+        default_signal_actions();
         fexecve(exe, argv.data(), environ);
         child_fails("exec");
     }
@@ -145,6 +217,11 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
     close(err);
     if (pid < 0)
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (fifo >= 0) {
+        while (!opened_or_ended(pid, fifo_file))
+            usleep(1000);
+        close(fifo);
+    }
 
     int wait_status = 0;
     while (waitpid(pid, &wait_status, 0) < 0) {
@@ -154,7 +231,7 @@ Outcome run_process(const Process &process, const std::vector<std::string> &args
     Outcome outcome;
     outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
     outcome.out = drain(out_pipe[0]);
-    outcome.err = drain(err_pipe[0]);
+    outcome.err = err_pipe[0] < 0 ? "" : drain(err_pipe[0]);
     if (setup.standard_error_file_size) {
         const std::string log = read_file(err_path);
         fs::remove(err_path);

@@ -29,6 +29,11 @@ struct Setup {
     // Standard error on a file of this many bytes, appended to, instead of a
     // pipe; what the program adds to it is its standard error.
     std::optional<std::uintmax_t> standard_error_file_size;
+    // Standard error a pipe whose reader is gone before the program starts.
+    bool standard_error_reader_gone = false;
+    // A FIFO at this path below the folder, whose reader goes once the
+    // program has opened it.
+    std::optional<std::string> fifo_reader_gone;
 };
 
 // Runs the program once in cwd with exactly these arguments after its name,

@@ -110,6 +110,7 @@ Skips wine_skips()
         {"StandardErrorOverFileSizeLimitUsage", file_size_limit},
         {"StandardErrorOverFileSizeLimitOpenError", file_size_limit},
         {"BackslashInPosixTagname", "Windows reads a backslash in a file name as a directory separator"},
+        {"FifoTagFileReaderGone", "Windows has no FIFO in its file system to open as a file"},
     };
 }
 
