@@ -3,7 +3,8 @@
 # tools/platform-summary reads the JUnit XML that each run's test steps
 # wrote, laid out here as CTest writes it: a native run whose cases CTest
 # runs one by one, a cross one of two steps that runs each library's table
-# as one GoogleTest program with a case failed, and DOS's one table; its line
+# as one GoogleTest program with a case failed, one whose table crashed,
+# and DOS's one table; its line
 # for each run, in the order given, counts what passed, was skipped and
 # failed, gives the shipped program's size from its test's output and the
 # run's time; it lists each skip with its reason, a part left out by a test
@@ -56,13 +57,18 @@ step "$logs/arm64/linux-musl.xml" "$(testcase musl_static run 'the program is st
 echo 24 >"$logs/arm64/seconds"
 step "$logs/dos/dos.xml" "$(testcase zelpin_test run '[  PASSED  ] 1 test.
 [  SKIPPED ] 16 tests, listed below:')"
+# A table that crashed before GoogleTest's summary is one failure.
+mkdir "$logs/i386"
+step "$logs/i386/linux.xml" "$(testcase zelpin_test_musl fail '[ RUN      ] Cases/TagFileTest.Run/NoArguments')"
+echo 9 >"$logs/i386/seconds"
 # windows failed before its tests: no XML, no line.
 
-"$summary" "$logs" test arm64 windows dos >"$scratch/summary" || fail "platform-summary failed: $(cat "$scratch/summary")"
+"$summary" "$logs" test arm64 i386 windows dos >"$scratch/summary" || fail "platform-summary failed: $(cat "$scratch/summary")"
 cat >"$scratch/expected" <<SUMMARY
 == platforms: tests passed and skipped, the shipped program stripped, each run's time
 test: 5 passed, 2 skipped; system_libc 1 passed, 1 skipped; musl 1 passed, 1 skipped; layers 1 passed, 0 skipped; shipped program 37968 bytes (bin/zelpin); 62 s
 arm64: 4 passed, 1 skipped, 1 FAILED; layers 1 passed, 0 skipped; system_libc 49 passed, 3 skipped, 1 FAILED; musl 50 passed, 3 skipped; shipped program 25520 bytes (bin/zelpin); 24 s
+i386: 0 passed, 0 skipped, 1 FAILED; musl 0 passed, 0 skipped, 1 FAILED; shipped program not shipped; 9 s
 dos: 1 passed, 0 skipped; table 1 passed, 16 skipped; shipped program not shipped; time not logged
 SUMMARY
 diff "$scratch/expected" "$scratch/summary" >&2 || fail "platform-summary's lines differ from the expected above"
