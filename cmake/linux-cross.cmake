@@ -10,11 +10,11 @@
 #                        none where this machine runs them itself
 # each on a plain set() line, which tools/install-dependencies reads with sed;
 # where the toolchain needs a workaround, the file sets its flags too, with
-# the fault that they avoid. The platform's presets, a line each on the hidden
-# linux-cross bases of CMakePresets.json, and its workflow, a row of the table
-# in CONTRIBUTING.md and its name in README.md's Platforms section are all
-# else that it needs, as tests/platforms_test.cmake checks. The target's musl
-# lives beside the host's, so look-ups are not re-rooted.
+# the fault that they avoid. The linux preset of CMakePresets.json takes the
+# file that ZELPIN_PLATFORM names; a row of the table in docs/port.md and its
+# name in README.md's Platforms section are all else that it needs, as
+# tests/platforms_test.cmake checks. The target's musl lives beside the
+# host's, so look-ups are not re-rooted.
 
 # musl/ reads a platform's names alone, without taking it as the toolchain.
 if(ZELPIN_PLATFORM_NAMES_ONLY)

@@ -7,7 +7,8 @@
 # and experimental ones too, where lintian is installed, and the
 # program in it works, started by the launcher where one is given. The
 # package is named for the architecture that the program was built for. With
-# --static, the program needs no library, and the package depends on none.
+# --static, the program needs no library, the package depends on none and
+# holds lintian's override of the static link; without, it depends on libc6.
 # Exits 77, a skip, when lintian is missing.
 #
 #   deb_test.sh BUILD [--static] [--launcher=PATH]
@@ -77,9 +78,10 @@ fi
 
 dpkg-deb -x "$deb" "$scratch/root"
 expect_program_for "$scratch/root/usr/bin/zelpin" "$architecture"
+# A static program's package holds lintian's override of the static link.
 expect_files "$scratch/root" usr/bin/zelpin usr/share/man/man1/zelpin.1.gz \
     usr/share/doc/zelpin/README.md usr/share/doc/zelpin/copyright usr/share/doc/zelpin/changelog.gz \
-    usr/share/lintian/overrides/zelpin usr/share/vim/vimfiles/compiler/zelpin.vim \
+    ${static:+usr/share/lintian/overrides/zelpin} usr/share/vim/vimfiles/compiler/zelpin.vim \
     usr/share/nvim/site/compiler/zelpin.vim \
     usr/share/emacs/site-lisp/zelpin/zelpin.el
 gzip -t "$scratch/root/usr/share/man/man1/zelpin.1.gz" || fail "the manual page is not gzipped"

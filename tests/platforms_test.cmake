@@ -1,17 +1,15 @@
 # SPDX-License-Identifier: MIT
-# A Linux platform is its file in cmake/linux/ and its presets, nothing else,
-# and what lists the platforms says the same:
+# A Linux platform is its file in cmake/linux/, nothing else, and what lists
+# the platforms says the same:
 #   - each file names its compiler's GNU triplet, its musl's triplet and its
 #     emulator on plain set() lines, as tools/install-dependencies reads them
 #     with sed;
-#   - each platform but amd64, which the native test preset builds, has its
-#     configure preset (on the hidden linux-cross), its build and test presets,
-#     a test preset for musl where the file names a musl, and a workflow of
-#     exactly those steps; every linux-cross preset has its file;
-#   - CONTRIBUTING.md's table of Linux presets has a row for every platform
-#     but amd64, and no other, whose compiler, C libraries and emulator are
-#     those that its file names; its list of what cannot be tested here names
-#     none of them;
+#   - CMakePresets.json names no platform: its linux preset takes the file
+#     that ZELPIN_PLATFORM names;
+#   - docs/port.md's table of platforms has a row for every platform but
+#     amd64, which the native test preset builds, and no other, whose
+#     compiler, C libraries and emulator are those that its file names; its
+#     list of what cannot be tested here names none of them;
 #   - README.md's "## Platforms" names every platform, and no other Debian
 #     architecture but those that cannot be tested here.
 #
@@ -54,51 +52,20 @@ list(REMOVE_ITEM cross_platforms amd64)
 include(${CMAKE_CURRENT_LIST_DIR}/presets.cmake)
 zelpin_read_presets(${SOURCE_DIR} configure build test workflow)
 
-foreach(platform IN LISTS cross_platforms)
-    field(inherits "${configure_${platform}}" inherits)
-    if(NOT inherits STREQUAL linux-cross)
-        complain("CMakePresets.json: the configure preset ${platform} is missing or does not inherit linux-cross")
-    endif()
-    field(configure "${build_${platform}}" configurePreset)
-    if(NOT configure STREQUAL platform)
-        complain("CMakePresets.json: the build preset ${platform} is missing or does not build the configure preset ${platform}")
-    endif()
-    set(steps configure:${platform} build:${platform} test:${platform})
-    set(test_presets ${platform}:linux-cross)
-    if(NOT ${platform}_ZELPIN_MUSL_TRIPLET STREQUAL none)
-        list(APPEND steps test:${platform}-musl)
-        list(APPEND test_presets ${platform}-musl:linux-cross-musl)
-    endif()
-    foreach(pair IN LISTS test_presets)
-        string(REPLACE ":" ";" pair ${pair})
-        list(GET pair 0 name)
-        list(GET pair 1 base)
-        field(configure "${test_${name}}" configurePreset)
-        field(inherits "${test_${name}}" inherits)
-        if(NOT configure STREQUAL platform OR NOT inherits STREQUAL base)
-            complain("CMakePresets.json: the test preset ${name} is missing, or does not test ${platform} by inheriting ${base}")
+# The presets name no platform: the linux preset takes each one's file by
+# the name in ZELPIN_PLATFORM.
+foreach(kind IN ITEMS configure build test workflow)
+    foreach(name IN LISTS ${kind}_names)
+        string(REGEX REPLACE "-musl$" "" platform "${name}")
+        if(platform IN_LIST platforms)
+            complain("CMakePresets.json: the ${kind} preset ${name} names the platform ${platform}, whose file alone is its port")
         endif()
     endforeach()
-    set(workflow_steps)
-    if(workflow_${platform})
-        string(JSON count LENGTH "${workflow_${platform}}" steps)
-        math(EXPR last "${count} - 1")
-        foreach(index RANGE ${last})
-            string(JSON type GET "${workflow_${platform}}" steps ${index} type)
-            string(JSON name GET "${workflow_${platform}}" steps ${index} name)
-            list(APPEND workflow_steps ${type}:${name})
-        endforeach()
-    endif()
-    if(NOT workflow_steps STREQUAL steps)
-        complain("CMakePresets.json: the workflow ${platform} has the steps \"${workflow_steps}\", not \"${steps}\"")
-    endif()
 endforeach()
-foreach(name IN LISTS configure_names)
-    field(inherits "${configure_${name}}" inherits)
-    if(inherits STREQUAL linux-cross AND NOT name IN_LIST cross_platforms)
-        complain("CMakePresets.json: the configure preset ${name} inherits linux-cross, and there is no cmake/linux/${name}.cmake")
-    endif()
-endforeach()
+field(toolchain "${configure_linux}" toolchainFile)
+if(NOT toolchain STREQUAL [[${sourceDir}/cmake/linux/$env{ZELPIN_PLATFORM}.cmake]])
+    complain("CMakePresets.json: the configure preset linux takes the toolchain \"${toolchain}\", not the file that ZELPIN_PLATFORM names")
+endif()
 
 # section(VARIABLE FILE HEADING): the lines of FILE's section under the
 # "## HEADING" line, up to the next heading of that level; unset where the
@@ -136,10 +103,9 @@ function(sorted variable)
     set(${variable} "${items}" PARENT_SCOPE)
 endfunction()
 
-set(contributing ${SOURCE_DIR}/CONTRIBUTING.md)
-section(linux ${contributing} "Linux on every Debian architecture")
+section(linux ${SOURCE_DIR}/docs/port.md "The platforms")
 if(NOT DEFINED linux)
-    complain("CONTRIBUTING.md: has no section \"## Linux on every Debian architecture\"")
+    complain("docs/port.md: has no section \"## The platforms\"")
 endif()
 # The table's rows start with the preset's name, and then give what its file
 # names: | `arm64` | `aarch64-linux-gnu` | musl, glibc | qemu-aarch64 |
@@ -153,18 +119,18 @@ foreach(row IN LISTS rows)
     string(REPLACE "`" "" name "${name}")
     list(APPEND table ${name})
     if(NOT name IN_LIST cross_platforms)
-        complain("CONTRIBUTING.md: the table of Linux presets has a row for `${name}`, and there is no cmake/linux/${name}.cmake")
+        complain("docs/port.md: the table of platforms has a row for `${name}`, and there is no cmake/linux/${name}.cmake")
         continue()
     endif()
     if(NOT count EQUAL 4)
-        complain("CONTRIBUTING.md: the row of `${name}` has ${count} cells, not the 4 of preset, compiler, C libraries and run under")
+        complain("docs/port.md: the row of `${name}` has ${count} cells, not the 4 of preset, compiler, C libraries and run under")
         continue()
     endif()
     list(GET cells 1 compiler)
     list(GET cells 2 libraries)
     list(GET cells 3 emulator)
     if(NOT compiler STREQUAL "`${${name}_ZELPIN_GNU_TRIPLET}`")
-        complain("CONTRIBUTING.md: the row of `${name}` names the compiler ${compiler}, and cmake/linux/${name}.cmake `${${name}_ZELPIN_GNU_TRIPLET}`")
+        complain("docs/port.md: the row of `${name}` names the compiler ${compiler}, and cmake/linux/${name}.cmake `${${name}_ZELPIN_GNU_TRIPLET}`")
     endif()
     if(${name}_ZELPIN_MUSL_TRIPLET STREQUAL none)
         set(expected "glibc alone")
@@ -172,26 +138,26 @@ foreach(row IN LISTS rows)
         set(expected "musl, glibc")
     endif()
     if(NOT libraries STREQUAL expected)
-        complain("CONTRIBUTING.md: the row of `${name}` says its C libraries are \"${libraries}\", and cmake/linux/${name}.cmake makes them \"${expected}\"")
+        complain("docs/port.md: the row of `${name}` says its C libraries are \"${libraries}\", and cmake/linux/${name}.cmake makes them \"${expected}\"")
     endif()
     if(${name}_ZELPIN_QEMU STREQUAL none)
         if(NOT emulator MATCHES "directly")
-            complain("CONTRIBUTING.md: the row of `${name}` says it runs under ${emulator}, and cmake/linux/${name}.cmake runs it directly")
+            complain("docs/port.md: the row of `${name}` says it runs under ${emulator}, and cmake/linux/${name}.cmake runs it directly")
         endif()
     elseif(NOT emulator STREQUAL ${name}_ZELPIN_QEMU)
-        complain("CONTRIBUTING.md: the row of `${name}` says it runs under ${emulator}, and cmake/linux/${name}.cmake under ${${name}_ZELPIN_QEMU}")
+        complain("docs/port.md: the row of `${name}` says it runs under ${emulator}, and cmake/linux/${name}.cmake under ${${name}_ZELPIN_QEMU}")
     endif()
 endforeach()
 foreach(platform IN LISTS cross_platforms)
     if(NOT platform IN_LIST table)
-        complain("CONTRIBUTING.md: the table of Linux presets in \"Linux on every Debian architecture\" has no row for `${platform}`")
+        complain("docs/port.md: the table of \"The platforms\" has no row for `${platform}`")
     endif()
 endforeach()
 # What cannot be tested here is listed as "- `sh4`: why".
 quoted_names(untested "\n- `[a-z0-9]+`:" "${linux}")
 foreach(name IN LISTS untested)
     if(name IN_LIST platforms)
-        complain("CONTRIBUTING.md: says ${name} cannot be tested here, and cmake/linux/${name}.cmake is a platform")
+        complain("docs/port.md: says ${name} cannot be tested here, and cmake/linux/${name}.cmake is a platform")
     endif()
 endforeach()
 
@@ -218,7 +184,7 @@ else()
     endforeach()
     foreach(name IN LISTS named)
         if(NOT name IN_LIST platforms AND NOT name IN_LIST untested)
-            complain("README.md: the Platforms section names `${name}`, which is no platform of cmake/linux/, nor one that CONTRIBUTING.md says cannot be tested here")
+            complain("README.md: the Platforms section names `${name}`, which is no platform of cmake/linux/, nor one that docs/port.md says cannot be tested here")
         endif()
     endforeach()
 endif()
@@ -227,4 +193,4 @@ if(failures)
     message(FATAL_ERROR "The platforms disagree:${failures}")
 endif()
 list(LENGTH platforms count)
-message(STATUS "${count} Linux platforms, their presets and their lists agree")
+message(STATUS "${count} Linux platforms, their files and their lists agree")

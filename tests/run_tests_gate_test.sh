@@ -2,19 +2,22 @@
 # SPDX-License-Identifier: MIT
 # tools/run-tests, CI's gate, fails where any test fails or skips, and names
 # it. It runs here on a scratch copy of what it reads, with a stand-in cmake
-# on PATH whose workflows pass, fail or skip as each case says, and stand-ins
-# of the release tests that it runs itself; the workflows' list comes from
-# the real cmake --list-presets=workflow. Each case:
+# on PATH whose workflows pass, fail or skip as each case says, writing each
+# test step's JUnit XML as CTest does, and stand-ins of the release tests
+# that it runs itself; the workflows' list comes from the real cmake
+# --list-presets=workflow. Each case:
 #   - all pass: the run passes, and it ran every workflow preset that has a
-#     test step, that a platform's file in cmake/linux/ or a layer's folder
-#     (dos/, windows/) is named for, or that tools/release builds, and every
-#     test script that no CMakeLists.txt runs (the release tests);
-#   - each of those workflows failing, and each release test failing, in
-#     turn: the run fails and names it;
-#   - a skip in each of the forms that reach the run: CTest's list of
-#     skipped tests, a verbose step's "12: skipped: ..." line, a skip in
-#     LastTest.log, a release test's status 77, and a release test that
-#     prints a skip and passes: the run fails and names the test;
+#     test step, the linux workflow for each platform's file in cmake/linux/
+#     but this machine's own (which test runs), each workflow that a layer's
+#     folder (dos/, windows/) is named for or that tools/release builds, and
+#     every test script that no CMakeLists.txt runs (the release tests);
+#   - each of those workflows failing, each release test failing, and a
+#     workflow that passes and writes no JUnit XML, in turn: the run fails
+#     and names it;
+#   - a skip in each of the forms that reach the run: a test that CTest did
+#     not run, with its "skipped: REASON" line and without one, a test that
+#     ran and left a part out ("skipped: REASON" in its output), each in a
+#     workflow and in a release test: the run fails and names the test;
 #   - the case table's skips, which tests/allowed-skips names for the native
 #     workflow: the run passes; the same skip in another workflow fails it.
 #
@@ -56,42 +59,51 @@ echo "$name passed"
 EOF
 done
 
-# The stand-in cmake: the real one but for a workflow, which prints what
-# CTest prints for the case.
+# The stand-in cmake: the real one but for a workflow, which writes the
+# JUnit XML of a test step as CTest does for the case, in build/NAME/junit/,
+# NAME being the platform that ZELPIN_PLATFORM names for the linux preset.
 mkdir "$scratch/bin"
 cat >"$scratch/bin/cmake" <<'EOF'
 #!/bin/sh
 [ "$1" = --workflow ] || exec "$GATE_REAL_CMAKE" "$@"
 [ "$2 $3" = "--fresh --preset" ] && [ $# -eq 4 ] || { echo "stand-in cmake: not a fresh workflow: $*" >&2 && exit 2; }
 preset=$4
-echo "$preset" >>"$GATE_RAN"
-last_test=build/$preset/Testing/Temporary/LastTest.log
-mkdir -p "${last_test%/*}"
-printf '1/2 Testing: manual_page\n1/2 Test: manual_page\nOutput:\n-----\nthe manual page is clean\n<end of output>\nTest Passed.\n' >"$last_test"
+"$GATE_REAL_CMAKE" --list-presets=workflow | grep -qF "\"$preset\"" || { echo "stand-in cmake: no workflow $preset" >&2 && exit 2; }
+name=$preset
+if [ "$preset" = linux ]; then
+    [ -f "cmake/linux/$ZELPIN_PLATFORM.cmake" ] || { echo "stand-in cmake: no platform '$ZELPIN_PLATFORM'" >&2 && exit 2; }
+    name=$ZELPIN_PLATFORM
+fi
+echo "$name" >>"$GATE_RAN"
+mkdir -p "build/$name/junit"
+# junit TESTCASE...: the step's XML, with the manual page's test passed first.
+junit() {
+    {
+        echo '<?xml version="1.0" encoding="UTF-8"?>'
+        echo '<testsuite name="(empty)">'
+        echo '<testcase name="manual_page" classname="manual_page" time="0.1" status="run"><system-out>the manual page is clean</system-out></testcase>'
+        printf '%s\n' "$@"
+        echo '</testsuite>'
+    } >"build/$name/junit/$preset.xml"
+}
 case " $GATE_FAULT " in
-*" fail:$preset "*)
-    printf '1/2 Test #1: manual_page ....   Passed    0.01 sec\n2/2 Test #2: table ....***Failed    0.01 sec\n\n50%% tests passed, 1 tests failed out of 2\n'
+*" fail:$name "*)
+    junit '<testcase name="table" classname="table" time="0.1" status="fail"><failure message=""/><system-out>FAIL</system-out></testcase>'
     exit 8
     ;;
-*" ctest-skip:$preset "*)
-    printf '2/2 Test #2: readme ....***Skipped    0.01 sec\n\n100%% tests passed, 0 tests failed out of 2\n\nThe following tests did not run:\n\t  2 - readme (Skipped)\n'
-    exit 0
-    ;;
-*" verbose-skip:$preset "*)
-    printf 'test 2\n    Start 2: windows_zip\n\n2: Test command: /bin/sh "zip_test.sh"\n'
-    printf "2: skipped: no vim on this machine; install Debian's vim; every other check passed\n"
-    printf '2/2 Test #2: windows_zip ....   Passed    0.01 sec\n'
-    ;;
-*" last-test-skip:$preset "*)
-    printf "2/2 Testing: emacs\n2/2 Test: emacs\nOutput:\n-----\nskipped: no emacs on this machine; install Debian's emacs-nox\n<end of output>\nTest Passed.\n" >>"$last_test"
-    ;;
-*" table-skip:$preset "*)
-    printf '\n100%% tests passed, 0 tests failed out of 2\n\nThe following tests did not run:\n'
-    printf '\t 36 - system_libc:Cases/TagFileTest.Run/BackslashPathTagname (Skipped)\n'
-    exit 0
-    ;;
+*" no-xml:$name "*) exit 0 ;;
+*" ctest-skip:$name "*)
+    junit '<testcase name="readme" classname="readme" time="0.1" status="notrun"><skipped message="SKIP_RETURN_CODE=77"/><system-out>checking
+skipped: no vim on this machine; install Debian&apos;s vim</system-out></testcase>' ;;
+*" silent-skip:$name "*)
+    junit '<testcase name="emacs" classname="emacs" time="0.1" status="notrun"><skipped message="SKIP_RETURN_CODE=77"/><system-out></system-out></testcase>' ;;
+*" printed-skip:$name "*)
+    junit '<testcase name="windows_zip" classname="windows_zip" time="0.1" status="run"><system-out>skipped: no emacs on this machine; install Debian&apos;s emacs-nox; every other check passed
+the zip is right</system-out></testcase>' ;;
+*" table-skip:$name "*)
+    junit '<testcase name="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" classname="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" time="0" status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/><system-out>[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname</system-out></testcase>' ;;
+*) junit ;;
 esac
-printf '\n100%% tests passed, 0 tests failed out of 2\n'
 EOF
 chmod +x "$scratch/bin/cmake"
 
@@ -116,6 +128,7 @@ start() {
 # once every run has ended (check_failed).
 : >"$scratch/expected"
 expect_failed() {
+    [ -n "$2" ] || fail "with $1, the line to expect is empty"
     start "$1"
     printf '%s\t%s\n' "$1" "$2" >>"$scratch/expected"
 }
@@ -170,16 +183,28 @@ case $release in
 *"is none of the release's presets: "*) release_presets=${release##*presets: } ;;
 *) fail "tools/release --only=none-such does not list the release's presets: $release" ;;
 esac
+# The linux workflow runs for each platform's file but this machine's own.
 needed=$(
-    cat "$scratch/tested"
-    for file in "$source"/cmake/linux/*.cmake "$source"/*/*.cmake; do
+    grep -vx linux "$scratch/tested"
+    for file in "$source"/cmake/linux/*.cmake; do
+        grep -qxF "set(ZELPIN_RELEASE_MACHINE $(uname -m))" "$file" || basename "$file" .cmake
+    done
+    for file in "$source"/*/*.cmake; do
         name=$(basename "$file" .cmake)
-        case $file in */cmake/linux/*) ;; *) [ "$(basename "$(dirname "$file")")" = "$name" ] || continue ;; esac
-        printf '%s\n' "$workflows" | grep -qxF "$name" && echo "$name"
+        [ "$(basename "$(dirname "$file")")" = "$name" ] && printf '%s\n' "$workflows" | grep -qxF "$name" && echo "$name"
     done
     printf '%s\n' $release_presets
 )
 needed=$(printf '%s\n' "$needed" | LC_ALL=C sort -u)
+grep -qx linux "$scratch/tested" || fail "the workflow linux has no test step: $(cat "$scratch/tested")"
+# failed_line NAME: what the run says where the workflow NAME fails.
+failed_line() {
+    if [ -f "$source/cmake/linux/$1.cmake" ]; then
+        echo "== failed: env ZELPIN_PLATFORM=$1 cmake --workflow --fresh --preset linux${2:-}"
+    else
+        echo "== failed: cmake --workflow --fresh --preset $1${2:-}"
+    fi
+}
 
 start none
 expect_passed none
@@ -192,24 +217,26 @@ for script in $release_tests; do
 done
 
 for name in $needed; do
-    expect_failed "fail:$name" "== failed: cmake --workflow --fresh --preset $name"
+    expect_failed "fail:$name" "$(failed_line "$name")"
 done
+expect_failed no-xml:dos "$(failed_line dos " (its test steps wrote no JUnit XML)")"
+expect_failed no-xml:arm64 "$(failed_line arm64 " (its test steps wrote no JUnit XML)")"
 for script in $release_tests; do
     expect_failed "fail:${script%.sh}" "== failed: tests/$script"
 done
 
 not_named="== skipped, and tests/allowed-skips does not name it:"
-expect_failed ctest-skip:test "$not_named test readme: CTest lists it as skipped"
-expect_failed verbose-skip:windows \
-    "$not_named windows windows_zip: no vim on this machine; install Debian's vim; every other check passed"
-expect_failed last-test-skip:dos "$not_named dos emacs: no emacs on this machine; install Debian's emacs-nox"
+expect_failed ctest-skip:test "$not_named test readme: no vim on this machine; install Debian's vim"
+expect_failed silent-skip:arm64 "$not_named arm64 emacs: CTest skipped it: SKIP_RETURN_CODE=77"
+expect_failed printed-skip:windows \
+    "$not_named windows windows_zip: no emacs on this machine; install Debian's emacs-nox; every other check passed"
 for script in $release_tests; do
     expect_failed "skip:${script%.sh}" "$not_named release ${script%.sh}: ${script%.sh} skips on purpose"
     expect_failed "printed-skip:${script%.sh}" "$not_named release ${script%.sh}: a part of ${script%.sh} is left out on purpose"
-    expect_failed "silent-skip:${script%.sh}" "$not_named release ${script%.sh}: tests/$script ended with status 77"
+    expect_failed "silent-skip:${script%.sh}" "$not_named release ${script%.sh}: CTest skipped it: SKIP_RETURN_CODE=77"
 done
 expect_failed table-skip:windows \
-    "$not_named windows system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest lists it as skipped"
+    "$not_named windows system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest skipped it: SKIP_REGULAR_EXPRESSION_MATCHED"
 # The one release skip that tests/allowed-skips names, by its reason, in
 # the test that it names alone.
 chroot_reason="user zelpin-builder cannot run a program here: both releases are made as root, without the user and group variation; every other check passed"

@@ -17,7 +17,15 @@
 #   - the test build checks the program with clang-tidy;
 #   - the test workflow runs the benchmark's checks, which only a native
 #     build has;
-#   - the DOS build is MinSizeRel, the smallest ZELPIN.COM.
+#   - the DOS build is MinSizeRel, the smallest ZELPIN.COM;
+#   - every build takes warnings for errors, and every Linux build links the
+#     system C library's program statically by default (ZELPIN_STATIC);
+#   - every Linux platform with a musl runs musl's own tests in a test step
+#     of their own, whose filter is exactly ^musl_, as the other steps'
+#     exclude is; and every test step writes junit/${presetName}.xml, which
+#     tools/run-tests reads.
+# The linux workflow is checked once for each platform's file in
+# cmake/linux/ but this machine's own, as tools/run-tests runs it.
 #
 #   cmake -DSOURCE_DIR=DIR -DTEST_BUILD=DIR -DSCRATCH=DIR -DCTEST=CTEST -P workflows_test.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -84,6 +92,23 @@ foreach(workflow IN LISTS workflow_names)
         list(APPEND workflows ${workflow})
     endif()
 endforeach()
+# The linux workflow runs once for each platform's file in cmake/linux/, by
+# its name in ZELPIN_PLATFORM, but for this machine's own, which test runs:
+# each run by its platform's name.
+file(GLOB platform_files ${SOURCE_DIR}/cmake/linux/*.cmake)
+execute_process(COMMAND uname -m OUTPUT_VARIABLE machine OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(linux IN_LIST workflows)
+    list(REMOVE_ITEM workflows linux)
+    foreach(file IN LISTS platform_files)
+        get_filename_component(platform ${file} NAME_WE)
+        file(STRINGS ${file} own REGEX "^set\\(ZELPIN_RELEASE_MACHINE ${machine}\\)$")
+        if(NOT own)
+            set(${platform}_configure ${linux_configure})
+            set(${platform}_tests ${linux_tests})
+            list(APPEND workflows ${platform})
+        endif()
+    endforeach()
+endif()
 
 # Each workflow's build: the native one is this test's own; the others are
 # configured, side by side, below SCRATCH, their host's end-to-end tests
@@ -93,16 +118,17 @@ foreach(workflow IN LISTS workflows)
     if(${workflow}_configure STREQUAL test)
         set(${workflow}_build ${TEST_BUILD})
     else()
-        set(${workflow}_build ${SCRATCH}/${${workflow}_configure})
-        list(APPEND to_configure ${${workflow}_configure})
+        set(${workflow}_build ${SCRATCH}/${workflow})
+        list(APPEND to_configure ${workflow}=${${workflow}_configure})
     endif()
 endforeach()
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 file(WRITE ${SCRATCH}/configure.sh [[
 cd "$1" && scratch=$2 && cmake=$3 && host_tests=$4 && shift 4
-printf '%s\n' "$@" | xargs -P 6 -I @ sh -c '"$0" --preset "$1" -B "$2/$1" -DZELPIN_HOST_TESTS_DIR="$3" >"$2/$1.log" 2>&1 ||
-    echo "$1"' "$cmake" @ "$scratch" "$host_tests"
+printf '%s\n' "$@" | xargs -P 6 -I @ sh -c 'name=${1%%=*} &&
+    ZELPIN_PLATFORM=$name "$0" --preset "${1#*=}" -B "$2/$name" -DZELPIN_HOST_TESTS_DIR="$3" >"$2/$name.log" 2>&1 ||
+    echo "$name"' "$cmake" @ "$scratch" "$host_tests"
 ]])
 execute_process(COMMAND sh ${SCRATCH}/configure.sh ${SOURCE_DIR} ${SCRATCH} ${CMAKE_COMMAND} ${TEST_BUILD}/tests ${to_configure}
     OUTPUT_VARIABLE failed_configures OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -205,7 +231,6 @@ function(argument variable command option)
 endfunction()
 
 # The Linux platforms, by their files, with their musl.
-file(GLOB platform_files ${SOURCE_DIR}/cmake/linux/*.cmake)
 set(linux_workflows test)
 foreach(file IN LISTS platform_files)
     get_filename_component(platform ${file} NAME_WE)
@@ -276,10 +301,55 @@ foreach(workflow IN LISTS linux_workflows)
     if(NOT ${workflow}_musl STREQUAL none AND NOT ${workflow}_programs STREQUAL "zelpin;zelpin_system_libc")
         complain("${workflow}, whose platform has musl, runs the case table against \"${${workflow}_programs}\", not against both zelpin and zelpin_system_libc")
     endif()
+    # Where the toolchain can link statically, as every platform's can, the
+    # system C library's program is static by default: the table then tests
+    # a static glibc program, and a platform without musl ships one.
+    cached(static ${${workflow}_build} ZELPIN_STATIC)
+    if(NOT static)
+        complain("${workflow} links the system C library's program dynamically: ZELPIN_STATIC is \"${static}\"")
+    endif()
 endforeach()
 foreach(name bench_commands_do_the_job bench_report)
     if(NOT name IN_LIST test_runs)
         complain("test does not run ${name}, the benchmark's check")
+    endif()
+endforeach()
+
+set(checked_presets)
+foreach(workflow IN LISTS workflows)
+    # Every build that a workflow tests takes warnings for errors.
+    cached(strict ${${workflow}_build} CMAKE_COMPILE_WARNING_AS_ERROR)
+    if(NOT strict)
+        complain("${workflow} does not take warnings for errors: CMAKE_COMPILE_WARNING_AS_ERROR is \"${strict}\"")
+    endif()
+    string(MAKE_C_IDENTIFIER "${${workflow}_build}" key)
+    set(musl_runs)
+    foreach(preset IN LISTS ${workflow}_tests)
+        if(NOT preset IN_LIST checked_presets)
+            list(APPEND checked_presets ${preset})
+            # tools/run-tests reads each test step's results from its JUnit XML.
+            test_field(junit ${preset} output outputJUnitFile)
+            if(NOT junit STREQUAL "junit/\${presetName}.xml")
+                complain("the test preset ${preset} writes its JUnit XML to \"${junit}\", not to junit/\${presetName}.xml")
+            endif()
+            # musl's tests are those named musl_, no more: a run of its own
+            # takes them, and the other runs leave them to it.
+            foreach(side include exclude)
+                test_field(filter ${preset} filter ${side} name)
+                if(filter MATCHES "musl" AND NOT filter STREQUAL "^musl_")
+                    complain("the test preset ${preset} filters by ${side} \"${filter}\", not exactly \"^musl_\"")
+                endif()
+            endforeach()
+        endif()
+        test_field(filter ${preset} filter include name)
+        if(filter STREQUAL "^musl_")
+            selected(names ${preset} ${${key}_names})
+            list(APPEND musl_runs ${names})
+        endif()
+    endforeach()
+    if(workflow IN_LIST linux_workflows AND NOT workflow STREQUAL test AND NOT ${workflow}_musl STREQUAL none
+        AND NOT musl_runs)
+        complain("${workflow}, whose platform has musl, runs no test of musl's own (named musl_) in a run of its own")
     endif()
 endforeach()
 
