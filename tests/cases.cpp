@@ -184,6 +184,8 @@ std::vector<Case> cases()
          {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::shift_jis_name},
         {"HighBytes", {"\x80\xa0\xfe\xff", "\xff", "T"}, {}, 0, "", {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
          Needs::code_page_1252},
+        {"HighByteTagname", {"A.TXT", "7", "\xe9.TAG"}, {}, 0, "", {{"\xe9.TAG", "A.TXT 7:\r\n"}},
+         Needs::code_page_1252},
 
         // Windows takes characters: the line gets them in the ANSI code page,
         // exactly, or not at all; the tag file is opened by its own name.
