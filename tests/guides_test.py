@@ -18,7 +18,9 @@ is known by its text alone, with no marks:
   and parentheses, is checked by its program. A preset that cmake, ctest,
   cpack or tools/release names, as --preset NAME, build/NAME/ or
   --only=A,B, is one that cmake --list-presets lists, of its kind; a -DNAME=
-  is a cache variable of the build; a script of the tree exists and takes
+  is a cache variable of the build; a variable set for cmake is one that the
+  presets or the build read, and a toolchain file that the presets make of
+  its value exists; a script of the tree exists and takes
   each word and option given to it in its own option parsing, and reads each
   variable set for it; a program below build/PRESET/ is one that the folder's
   source builds; the --cmd and -c commands of vim and nvim set only options
@@ -106,12 +108,14 @@ PRESETS = presets()
 
 
 def cmake_sources():
+    """The text of every CMake file of the tree, the builds' own left out."""
     text = ''
-    for path in glob.glob(f'{SOURCE}/**/CMakeLists.txt', recursive=True) + \
-            glob.glob(f'{SOURCE}/**/*.cmake', recursive=True):
-        if '/build/' not in path:
-            with open(path, encoding='utf-8') as f:
-                text += f.read() + '\n'
+    for base, folders, files in os.walk(SOURCE):
+        folders[:] = [folder for folder in folders if folder not in ('build', 'dist', '.git')]
+        for name in files:
+            if name == 'CMakeLists.txt' or name.endswith('.cmake'):
+                with open(os.path.join(base, name), encoding='utf-8') as f:
+                    text += f.read() + '\n'
     return text
 
 
@@ -130,6 +134,42 @@ def expect_build_folder(where, path):
     match = re.match(r'build/([^/]+)', path)
     if match:
         expect_preset(where, 'configure', match.group(1))
+
+
+def preset_strings():
+    """Each (key, string) of CMakePresets.json."""
+    import json
+    found = []
+
+    def walk(node, key=None):
+        if isinstance(node, dict):
+            for k, v in node.items():
+                walk(v, k)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v, key)
+        elif isinstance(node, str):
+            found.append((key, node))
+    with open(os.path.join(SOURCE, 'CMakePresets.json'), encoding='utf-8') as f:
+        walk(json.load(f))
+    return found
+
+
+def check_cmake_environment(where, settings):
+    """Each variable set for cmake is one that the presets or the build read,
+    and a toolchain file that the presets make of its value exists."""
+    strings = preset_strings()
+    for name, value in settings:
+        uses = [(key, text) for key, text in strings if f'$env{{{name}}}' in text]
+        if not uses and not re.search(rf'ENV{{{name}}}', CMAKE):
+            fault(where, f'sets {name} for cmake, which neither the presets nor the build read')
+        if re.fullmatch(r'<[^>]*>', value):
+            continue
+        for key, text in uses:
+            path = text.replace(f'$env{{{name}}}', value).replace('${sourceDir}', SOURCE)
+            if key == 'toolchainFile' and not os.path.isfile(path):
+                fault(where, f'sets {name}={value}, and the presets then take the toolchain file '
+                      f'{os.path.relpath(path, SOURCE)}, which does not exist')
 
 
 def check_cmake(where, args):
@@ -257,15 +297,17 @@ def check_shell(where, text):
         piece = re.sub(r'^\$ ', '', piece.strip())
         # ls /usr/bin/qemu-*: the words as the shell leaves them, globs unexpanded.
         for words in simple_commands(piece):
-            assignments = []
+            settings = []
             while words and re.match(r'[A-Za-z_][A-Za-z0-9_]*=', words[0]):
-                assignments.append(words.pop(0).split('=', 1)[0])
+                settings.append(tuple(words.pop(0).split('=', 1)))
+            assignments = [name for name, _ in settings]
             if words and words[0] == 'sudo':
                 words = words[1:]
             if not words:
                 continue
             program, args = words[0], words[1:]
             if program == 'cmake':
+                check_cmake_environment(where, settings)
                 check_cmake(where, args)
             elif program == 'ctest':
                 check_ctest(where, args)
