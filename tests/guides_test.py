@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Every command that the contributors' guides show is one that works here.
+"""Every command that the contributors' guides show works here, and each
+guide and paragraph is short.
 
     guides_test.py SOURCE
 
@@ -29,7 +30,8 @@ is known by its text alone, with no marks:
   apt-cache policy, ls, grep) are run, and must succeed. Any other program
   must be on PATH.
 
-So a porter's command that names a preset arm-hf, a trial release with
+Each guide is at most 300 lines, and each paragraph, list item or table row
+at most 12. So a porter's command that names a preset arm-hf, a trial release with
 --only=msdos, or an Emacs line that sets a variable that does not exist each
 fail here, naming the guide's line.
 """
@@ -393,10 +395,34 @@ def check_vim_expressions():
     os.remove(out)
 
 
+MOST_LINES, MOST_PARAGRAPH_LINES = 300, 12
+
+
+def check_lengths(guide, where):
+    """The guide is short, and so is each of its paragraphs: a list item or
+    a table row starts one of its own, and a code block is none."""
+    with open(guide, encoding='utf-8') as f:
+        lines = f.read().split('\n')
+    if len(lines) - 1 > MOST_LINES:
+        fault(where, f'has {len(lines) - 1} lines, over {MOST_LINES}: split it by task')
+    start, count, fenced = 0, 0, False
+    for number, line in enumerate(lines + [''], 1):
+        if line.lstrip().startswith('```'):
+            fenced = not fenced
+        starts = re.match(r'\s*([-*|]|\d+\.) ', line) or line.startswith('#')
+        if fenced or not line.strip() or line.startswith('    ') and count == 0 or starts:
+            if count > MOST_PARAGRAPH_LINES:
+                fault(f'{where}:{start}', f'has a paragraph of {count} lines, over {MOST_PARAGRAPH_LINES}')
+            start, count = number, int(bool(starts) and not fenced)
+        else:
+            count += 1
+
+
 def main():
     guides = [os.path.join(SOURCE, 'CONTRIBUTING.md')] + sorted(glob.glob(os.path.join(SOURCE, 'docs', '*.md')))
     count = 0
     for guide in guides:
+        check_lengths(guide, os.path.relpath(guide, SOURCE))
         for number, text in chunks(guide):
             where = f'{os.path.relpath(guide, SOURCE)}:{number}'
             count += 1
@@ -411,7 +437,7 @@ def main():
                 check_shell(where, text)
     check_vim_expressions()
     if faults:
-        print('FAIL: commands of the guides that do not work here:', *faults, sep='\n  ')
+        print('FAIL: the guides show commands that do not work here, or run long:', *faults, sep='\n  ')
         sys.exit(1)
     print(f'every one of the {count} commands of {len(guides)} guides works here')
 
