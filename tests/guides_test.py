@@ -20,8 +20,8 @@ is known by its text alone, with no marks:
   cpack or tools/release names, as --preset NAME, build/NAME/ or
   --only=A,B, is one that cmake --list-presets lists, of its kind; a -DNAME=
   is a cache variable of the build; a variable set for cmake is one that the
-  presets or the build read, and a toolchain file that the presets make of
-  its value exists; a script of the tree exists and takes
+  presets or a file of the tree read from the environment, and a toolchain
+  file that the presets make of its value exists; a script of the tree exists and takes
   each word and option given to it in its own option parsing, and reads each
   variable set for it; a program below build/PRESET/ is one that the folder's
   source builds; the --cmd and -c commands of vim and nvim set only options
@@ -122,6 +122,22 @@ def cmake_sources():
 
 
 CMAKE = cmake_sources()
+
+
+def tree_text():
+    """The text of every file of the tree but the builds', the guides' and the
+    CMake files, whose ${NAME} is no environment variable."""
+    text = []
+    for base, folders, files in os.walk(SOURCE):
+        folders[:] = [folder for folder in folders if folder not in ('build', 'dist', '.git', 'docs')]
+        for name in files:
+            if not name.endswith(('.md', '.cmake', '.json')) and name != 'CMakeLists.txt':
+                with open(os.path.join(base, name), encoding='utf-8', errors='replace') as f:
+                    text.append(f.read())
+    return '\n'.join(text)
+
+
+TREE = tree_text()
 TEST_NAMES = set(re.findall(r'add_test\(NAME (\S+)', CMAKE))
 
 
@@ -163,8 +179,10 @@ def check_cmake_environment(where, settings):
     strings = preset_strings()
     for name, value in settings:
         uses = [(key, text) for key, text in strings if f'$env{{{name}}}' in text]
-        if not uses and not re.search(rf'ENV{{{name}}}', CMAKE):
-            fault(where, f'sets {name} for cmake, which neither the presets nor the build read')
+        read = rf'getenv\("{name}"\)|\${name}\b|\$\{{{name}[}}:-]|environ.{{0,3}}{name}\b'
+        if not uses and not re.search(rf'ENV\{{{name}\}}', CMAKE) and not re.search(read, TREE):
+            fault(where, f'sets {name} for cmake, which neither the presets nor a file of the tree reads '
+                  f'from the environment')
         if re.fullmatch(r'<[^>]*>', value):
             continue
         for key, text in uses:
