@@ -184,6 +184,7 @@ std::vector<Case> cases()
          {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, Needs::shift_jis_name},
         {"HighBytes", {"\x80\xa0\xfe\xff", "\xff", "T"}, {}, 0, "", {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
          Needs::code_page_1252},
+        // A tag name with a byte from 0x80 on, which DOSBox cannot create (launch/dosbox.cpp).
         {"HighByteTagname", {"A.TXT", "7", "\xe9.TAG"}, {}, 0, "", {{"\xe9.TAG", "A.TXT 7:\r\n"}},
          Needs::code_page_1252},
 

@@ -44,6 +44,10 @@ import subprocess
 import sys
 
 SOURCE = os.path.abspath(sys.argv[1])
+for tool, package in (('emacs', 'emacs-nox'), ('vim', 'vim')):
+    if not shutil.which(tool):
+        print(f"skipped: no {tool} on this machine; install Debian's {package}")
+        sys.exit(77)
 # The programs whose every use only reads, which the test runs as written.
 READ_ONLY = {'dpkg-architecture', 'apt-cache', 'ls', 'grep'}
 SHELL_WORDS = {'cd', 'export', 'set', 'test', '[', 'true', 'false'}
