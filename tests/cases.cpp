@@ -189,6 +189,9 @@ std::vector<Case> cases()
          .after = {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, .needs = Needs::shift_jis_name},
         {.name = "HighBytes", .args = {"\x80\xa0\xfe\xff", "\xff", "T"}, .after = {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
          .needs = Needs::code_page_1252},
+        // A tag name with a byte from 0x80 on, which DOSBox cannot create (launch/dosbox.cpp).
+        {.name = "HighByteTagname", .args = {"A.TXT", "7", "\xe9.TAG"}, .after = {{"\xe9.TAG", "A.TXT 7:\r\n"}},
+         .needs = Needs::code_page_1252},
 
         // Windows takes characters: the line gets them in the ANSI code page,
         // exactly, or not at all; the tag file is opened by its own name.

@@ -25,6 +25,9 @@
 //   --skips=A,B,...    the cases that this run may skip, as its platform
 //                      cannot set them up: a case skipped that it does not
 //                      name fails, and so does one it names that runs
+//   --statuses         runs nothing: prints a line for each case of this
+//                      run, its name and its status as the platform sees
+//                      it, or "skip", for the manual's test to read
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,7 @@ std::unique_ptr<Launcher> launcher; // made of them
 // The skips that the run's caller names, apart from the launcher that makes
 // them: a launcher that skips a case it could run would hide a fault.
 std::set<std::string> named_skips;
+bool print_statuses = false;
 
 std::vector<Case> cases_of_this_run()
 {
@@ -211,6 +215,8 @@ void take_options(int &argc, char *argv[])
                     named_skips.insert(value.substr(at, comma - at));
                 at = comma + 1;
             }
+        } else if (option == "--statuses") {
+            print_statuses = true;
         } else if (option == "--static") {
             options.static_binary = true;
         } else {
@@ -265,6 +271,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "zelpin_test: --skips names %s, which is no case of this run\n", name.c_str());
             return 2;
         }
+    }
+    if (print_statuses) {
+        for (const Case &c : ours) {
+            if (launcher->reason_to_skip(c))
+                std::printf("%s skip\n", c.name.c_str());
+            else
+                std::printf("%s %d\n", c.name.c_str(), launcher->as_seen_here(c).status);
+        }
+        return 0;
     }
     return RUN_ALL_TESTS();
 }

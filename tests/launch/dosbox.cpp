@@ -142,6 +142,13 @@ public:
 
     Case as_seen_here(Case c) const override
     {
+        // DOSBox 0.74 creates no file whose name holds a byte from 0x80 on,
+        // where DOS would: the open fails.
+        if (c.name == "HighByteTagname") {
+            c.status = 10;
+            c.err = open_error(c.args.at(2));
+            c.after = {};
+        }
         c.err = with_crlf_line_ends(c.err);
         return with_file_names(std::move(c), in_upper_case);
     }
