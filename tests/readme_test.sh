@@ -8,7 +8,8 @@
 # and line; the usage's examples, with the bytes they write; and the recipes,
 # on real files, a broken C++ one for g++ among them. The Windows and DOS
 # commands run in tests/windows/ and tests/dos/. A command that fails, or one
-# that no test runs, fails the test.
+# that no test runs, fails the test; so does a name in the README that holds
+# another version than the build's (expect_version_names).
 #
 # The installs that change the system (the .deb through apt-get, the tarball
 # and the source to /usr/local) run as root in a mount namespace of their own,

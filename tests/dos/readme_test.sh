@@ -17,7 +17,8 @@
 # configuration, with the zip unpacked into ~/dos, after which ZELPIN is on
 # PATH. What the two say of DOSBox holds: it runs no C:\AUTOEXEC.BAT at its
 # start, has no XCOPY, creates no file whose name has a byte from 0x80 on,
-# and takes an unquoted 0x7C for a pipe.
+# and takes an unquoted 0x7C for a pipe. Every name in the README that holds
+# a version holds the build's.
 #
 #   readme_test.sh BUILD DOSBOX DOSBOX_CONF VERSION DOS_FOLDER
 . "$(dirname "$0")/../lib.sh"

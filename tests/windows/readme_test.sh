@@ -10,6 +10,7 @@
 # nothing else. Every %USERPROFILE% in them is inside double quotes. The zip
 # is unpacked by Debian's bsdtar, which is the tar of Windows 10 and later,
 # in the folder that the install's cd names; the other lines run in cmd.
+# Every name in the README that holds a version holds the build's.
 #
 #   readme_test.sh BUILD WINE VERSION DOS_FOLDER
 . "$(dirname "$0")/../lib.sh"
