@@ -43,3 +43,13 @@ function(zelpin_configure_manual input output platforms)
     string(APPEND kept "${text}")
     file(CONFIGURE OUTPUT ${output} CONTENT "${kept}" @ONLY)
 endfunction()
+
+# zelpin_manual_date(YEAR MONTH DAY VARIABLE): VARIABLE is the day as mdoc's
+# .Dd writes it, "December 20, 2026".
+function(zelpin_manual_date year month day variable)
+    set(months January February March April May June July August September October November December)
+    math(EXPR index "${month} - 1")
+    list(GET months ${index} name)
+    math(EXPR day "${day}")
+    set(${variable} "${name} ${day}, ${year}" PARENT_SCOPE)
+endfunction()

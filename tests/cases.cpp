@@ -8,7 +8,8 @@
 
 namespace fs = std::filesystem;
 
-const std::string usage_text = "ZELPIN ver.1.0 - Get a Tag file by Varnok\n"
+// ZELPIN_VERSION: the version of the program under test, from the build.
+const std::string usage_text = "ZELPIN ver." ZELPIN_VERSION " - Get a Tag file by Varnok\n"
                                "    Usage : ZELPIN filename line_number tagname\n";
 
 std::string open_error(const std::string &tagname) { return "Open error : " + tagname + "\n"; }

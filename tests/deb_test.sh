@@ -6,15 +6,17 @@
 # lintian without a finding that is not overridden, pedantic, informational
 # and experimental ones too, where lintian is installed, and the
 # program in it works, started by the launcher where one is given. The
-# package is named for the architecture that the program was built for. With
-# --static, the program needs no library, the package depends on none and
-# holds lintian's override of the static link; without, it depends on libc6.
+# package is named for the build's version and for the architecture that the
+# program was built for, and says that version. With --static, the program
+# needs no library, the package depends on none and holds lintian's override
+# of the static link; without, it depends on libc6.
 # Exits 77, a skip, when lintian is missing.
 #
-#   deb_test.sh BUILD [--static] [--launcher=PATH]
+#   deb_test.sh BUILD VERSION [--static] [--launcher=PATH]
 . "$(dirname "$0")/lib.sh"
 build=$1
-shift
+version=$2
+shift 2
 static=
 launcher=
 for option; do
@@ -62,8 +64,10 @@ set -- "$scratch"/package/*.deb
 [ $# -eq 1 ] && [ -f "$1" ] || fail "cpack made no one package: $(ls "$scratch/package")"
 deb=$1
 architecture=$(dpkg-deb -f "$deb" Architecture)
-[ "$(basename "$deb")" = "zelpin_1.0_$architecture.deb" ] ||
-    fail "the $architecture package is named $(basename "$deb")"
+[ "$(basename "$deb")" = "zelpin_${version}_$architecture.deb" ] ||
+    fail "the $architecture package of version $version is named $(basename "$deb")"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+    fail "the package of version $version says Version: $(dpkg-deb -f "$deb" Version)"
 
 for field in Package Version Architecture Maintainer Section Priority Description; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"

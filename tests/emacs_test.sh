@@ -20,12 +20,14 @@
 # that ends in CR LF, LF or nothing, and a tag file kept in another
 # directory, whose relative name is taken from Emacs's own.
 # The package byte-compiles without a warning, and checkdoc and package-lint
-# find nothing in it. Exits 77, a skip, when Emacs or package-lint is missing.
+# find nothing in it. package.el installs it as the build's version. Exits
+# 77, a skip, when Emacs or package-lint is missing.
 #
-#   emacs_test.sh PREFIX   (the installed tree, as tests/install_tree.cmake lays it out)
+#   emacs_test.sh PREFIX VERSION   (the installed tree, as tests/install_tree.cmake lays it out)
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/editor_cases.sh"
 prefix=$1
+version=$2
 source=$(cd "$(dirname "$0")/.." && pwd)
 
 require_tool emacs emacs-nox
@@ -36,6 +38,7 @@ elpa="$scratch/elpa"
 emacs --batch -Q --eval "(progn (setq package-user-dir \"$elpa\") (package-initialize)
                                 (package-install-file \"$package\"))" </dev/null >"$scratch/install.log" 2>&1 ||
     fail "package-install-file: $(cat "$scratch/install.log")"
+[ -d "$elpa/zelpin-$version" ] || fail "package.el installed the package as $(ls "$elpa"), not as version $version"
 
 # How each way of installing it sets Emacs up.
 from_site_lisp="(progn (add-to-list 'load-path \"$site_lisp\") (require 'zelpin))"

@@ -7,7 +7,8 @@
 # tarball's names the tarball's layout below share/, and no path below /usr
 # that the tarball would install. Exits 77, a skip, when mandoc is missing.
 #
-#   linux_manual_test.sh PAGE deb|tarball
+#   linux_manual_test.sh PAGE deb
+#   linux_manual_test.sh PAGE tarball VERSION
 . "$(dirname "$0")/lib.sh"
 page=$1
 package=$2
@@ -23,8 +24,9 @@ deb)
     ! grep -n 'tarball' "$scratch/page.txt" || fail "the Debian package's page speaks of the tarball"
     ;;
 tarball)
-    paths='zelpin-1.0-linux-MACHINE share/vim/vimfiles/compiler/zelpin.vim share/nvim/site/compiler/zelpin.vim
-        share/emacs/site-lisp/zelpin/zelpin.el'
+    version=${3:?give the version, whose tarball the page names}
+    paths="zelpin-$version-linux-MACHINE share/vim/vimfiles/compiler/zelpin.vim share/nvim/site/compiler/zelpin.vim
+        share/emacs/site-lisp/zelpin/zelpin.el"
     ! grep -n -e '/usr/share' -e 'package installs' "$scratch/page.txt" ||
         fail "the tarball's page names what the Debian package installs"
     ;;

@@ -130,3 +130,17 @@ $(cat "$scratch/readme/$number")" ;;
         esac
     done <"$scratch/readme/roles"
 }
+
+# expect_version_names VERSION DOS_FOLDER: every name in the README that
+# holds a version, a download's (zelpin-1.0-win64.zip, zelpin_1.0_amd64.deb),
+# the DOS zip's folder (ZELPIN10) and the usage text's (ver.1.0), names the
+# build's, so that a release's README names its own files and no other's.
+expect_version_names() {
+    local names
+    names=$(grep -oE 'zelpin[-_][0-9][0-9.]*[0-9]|ZELPIN[0-9]+\b|ver\.[0-9][0-9.]*[0-9]' "$readme" | LC_ALL=C sort -u |
+        grep -vxF -e "zelpin-$1" -e "zelpin_$1" -e "$2" -e "ver.$1" || true)
+    [ -z "$names" ] || fail "the README names $(echo $names), and the build is version $1, its DOS folder $2:" \
+        "a release's names in the README are its own"
+    grep -qF "zelpin-$1" "$readme" && grep -qF "zelpin_$1" "$readme" && grep -qF "$2" "$readme" ||
+        fail "the README names no download of version $1, or not the DOS folder $2"
+}

@@ -8,7 +8,8 @@
 # and line; the usage's examples, with the bytes they write; and the recipes,
 # on real files, a broken C++ one for g++ among them. The Windows and DOS
 # commands run in tests/windows/ and tests/dos/. A command that fails, or one
-# that no test runs, fails the test.
+# that no test runs, fails the test; so does a name in the README that holds
+# another version than the build's (expect_version_names).
 #
 # The installs that change the system (the .deb through apt-get, the tarball
 # and the source to /usr/local) run as root in a mount namespace of their own,
@@ -26,7 +27,7 @@
 # Where the mounts cannot be made, the rest still runs, and the test then
 # exits 77, a skip, saying why.
 #
-#   readme_test.sh BUILD
+#   readme_test.sh BUILD VERSION DOS_FOLDER
 if [ "$(id -u)" -eq 0 ] && [ -z "${ZELPIN_README_NAMESPACE:-}" ]; then
     if unshare --mount --propagation private true 2>/dev/null; then
         ZELPIN_README_NAMESPACE=private exec unshare --mount --propagation private sh "$0" "$@"
@@ -38,6 +39,7 @@ fi
 readme="$(cd "$(dirname "$0")/.." && pwd)/README.md"
 . "$(dirname "$0")/readme_blocks.sh"
 build=$(cd "$1" && pwd)
+version=$2
 require_tool vim vim
 require_tool vim.tiny vim-tiny
 require_tool nvim neovim
@@ -49,6 +51,7 @@ require_tool sudo sudo
 
 read_readme
 expect_every_chunk_named
+expect_version_names "$version" "$3"
 
 # private_mount FOLDER: FOLDER is bound onto itself, and that mount made
 # private, so that what is mounted over it is this namespace's alone. Where
@@ -171,7 +174,7 @@ downloads=$(fresh_folder downloads)
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
 cp "$scratch/package"/zelpin_*.deb "$downloads/"
 # The Linux tarball, laid out as tools/release lays it out.
-tarball=zelpin-1.0-linux-$(uname -m)
+tarball=zelpin-$version-linux-$(uname -m)
 cmake --install "$build" --prefix "$scratch/staging" --strip >/dev/null
 mkdir -p "$scratch/$tarball/share"
 cp "$scratch/staging/bin/zelpin" "$build/tarball/zelpin.1" "$readme" "$(dirname "$readme")/LICENSE" "$scratch/$tarball/"

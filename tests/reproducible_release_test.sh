@@ -6,7 +6,9 @@
 # compares dist/. Where they differ, diffoscope's report is in the log. The
 # tables run in each platform's own workflow, so they are skipped here. The
 # release that reprotest keeps is then checked: its files are named as its
-# users know them, its zips hold their entries in the order of their names,
+# users know them, for the commit's version, project(VERSION), which each
+# package says too, so that no file is named for one version and holds
+# another; its zips hold their entries in the order of their names,
 # each Linux tarball its files, every program in it is stripped, and the
 # source tarball has the commit's modes, whatever the umask. The
 # release leaves TMPDIR as it was: each build fails where it does not.
@@ -81,11 +83,22 @@ reprotest --min-cpus=4 --vary="$variations" --store-dir="$scratch/store" \
 echo "two releases of $commit, made under every variation above, are the same"
 
 dist=$scratch/store/control/source-root/dist
-expect_files "$dist" SHA256SUMS zelpin-1.0.tar.gz zelpin-1.0-dos.zip zelpin-1.0-win64.zip \
-    zelpin_1.0_amd64.deb zelpin_1.0_arm64.deb zelpin_1.0_armhf.deb zelpin_1.0_i386.deb \
-    zelpin-1.0-linux-x86_64.tar.gz zelpin-1.0-linux-aarch64.tar.gz zelpin-1.0-linux-armv7l.tar.gz \
-    zelpin-1.0-linux-i686.tar.gz
-echo "the release's files are named as they should be"
+version=$(sed -n '/^project(zelpin$/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p' "$scratch/source/CMakeLists.txt")
+[ -n "$version" ] || fail "the commit's CMakeLists.txt names no project(VERSION)"
+name=zelpin-$version
+expect_files "$dist" SHA256SUMS $name.tar.gz $name-dos.zip $name-win64.zip \
+    zelpin_${version}_amd64.deb zelpin_${version}_arm64.deb zelpin_${version}_armhf.deb zelpin_${version}_i386.deb \
+    $name-linux-x86_64.tar.gz $name-linux-aarch64.tar.gz $name-linux-armv7l.tar.gz $name-linux-i686.tar.gz
+for deb in "$dist"/*.deb; do
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "${deb##*/} says Version: $(dpkg-deb -f "$deb" Version)"
+done
+tar -xOzf "$dist/$name.tar.gz" $name/CMakeLists.txt | grep -qx "    VERSION $version" ||
+    fail "$name.tar.gz's CMakeLists.txt is not of version $version"
+# The program that this machine runs names its version in its usage text.
+tar -xOzf "$dist/$name-linux-x86_64.tar.gz" $name-linux-x86_64/zelpin >"$scratch/zelpin" && chmod +x "$scratch/zelpin"
+usage=$("$scratch/zelpin" 2>&1 || true)
+case $usage in "ZELPIN ver.$version - "*) ;; *) fail "$name-linux-x86_64's zelpin says: $usage" ;; esac
+echo "the release's files are named for version $version, which each says"
 
 # expect_stripped_elf PROGRAM: the ELF PROGRAM has no symbol table.
 expect_stripped_elf() {
@@ -105,10 +118,11 @@ expect_zip_entries() {
     [ "$(zip_entries "$zip")" = "$(printf '%s\n' "$@")" ] || fail "$zip holds:
 $(zip_entries "$zip")"
 }
-dos=ZELPIN10
-expect_zip_entries zelpin-1.0-dos.zip $dos/ $dos/LICENSE.TXT $dos/ZELPIN.COM $dos/ZELPIN.TXT
-windows=zelpin-1.0-win64
-expect_zip_entries zelpin-1.0-win64.zip $windows/ $windows/LICENSE.txt $windows/README.md $windows/site-lisp/ \
+# The DOS zip's one folder, whose 8.3 name its own test checks.
+dos=$(zip_entries "$dist/$name-dos.zip" | sed -n '1s|/$||p')
+expect_zip_entries $name-dos.zip $dos/ $dos/LICENSE.TXT $dos/ZELPIN.COM $dos/ZELPIN.TXT
+windows=$name-win64
+expect_zip_entries $name-win64.zip $windows/ $windows/LICENSE.txt $windows/README.md $windows/site-lisp/ \
     $windows/site-lisp/zelpin/ $windows/site-lisp/zelpin/zelpin.el $windows/vimfiles/ $windows/vimfiles/compiler/ \
     $windows/vimfiles/compiler/zelpin.vim $windows/zelpin.exe $windows/zelpin.txt
 echo "the zips hold their files in the order of their names"
@@ -116,7 +130,7 @@ echo "the zips hold their files in the order of their names"
 # The PE program's COFF header, after the "PE\0\0" at the offset that the
 # DOS header holds at 0x3c, names no symbol table: its offset and its number
 # of symbols are 0.
-unzip -p "$dist/zelpin-1.0-win64.zip" $windows/zelpin.exe >"$scratch/zelpin.exe"
+unzip -p "$dist/$name-win64.zip" $windows/zelpin.exe >"$scratch/zelpin.exe"
 pe=$(od -A n -t u4 -j 60 -N 4 "$scratch/zelpin.exe" | tr -d ' ')
 [ "$(od -A n -t x1 -j "$pe" -N 4 "$scratch/zelpin.exe" | tr -d ' ')" = 50450000 ] ||
     fail "zelpin.exe has no PE signature at $pe"
@@ -147,10 +161,10 @@ echo "the Linux tarballs are right, and every program of the release is stripped
 # The source tarball's modes are the commit's, as a umask of 022 leaves them
 # whatever the user's git settings: each folder 0755, each file 0644, and the
 # scripts that the commit marks executable 0755.
-tar -tvzf "$dist/zelpin-1.0.tar.gz" | awk '{ print $1, $NF }' | sed 's|/$||' | LC_ALL=C sort -k 2 >"$scratch/source-modes"
-git -C "$repo" ls-tree -r -t "$commit" | awk '{
+tar -tvzf "$dist/$name.tar.gz" | awk '{ print $1, $NF }' | sed 's|/$||' | LC_ALL=C sort -k 2 >"$scratch/source-modes"
+git -C "$repo" ls-tree -r -t "$commit" | awk -v name="$name" '{
     mode = $1 == "040000" ? "drwxr-xr-x" : $1 == "100755" ? "-rwxr-xr-x" : $1 == "120000" ? "lrwxrwxrwx" : "-rw-r--r--"
-    print mode, "zelpin-1.0/" $4 }' | { echo "drwxr-xr-x zelpin-1.0"; cat; } | LC_ALL=C sort -k 2 >"$scratch/commit-modes"
+    print mode, name "/" $4 }' | { echo "drwxr-xr-x $name"; cat; } | LC_ALL=C sort -k 2 >"$scratch/commit-modes"
 cmp -s "$scratch/source-modes" "$scratch/commit-modes" || fail "the source tarball's modes are not the commit's:
 $(diff "$scratch/commit-modes" "$scratch/source-modes")"
 finish "the source tarball's folders are 0755, its files 0644 and its scripts 0755"

@@ -17,18 +17,22 @@
 # configuration, with the zip unpacked into ~/dos, after which ZELPIN is on
 # PATH. What the two say of DOSBox holds: it runs no C:\AUTOEXEC.BAT at its
 # start, has no XCOPY, creates no file whose name has a byte from 0x80 on,
-# and takes an unquoted 0x7C for a pipe.
+# and takes an unquoted 0x7C for a pipe. Every name in the README that holds
+# a version holds the build's.
 #
-#   readme_test.sh BUILD DOSBOX DOSBOX_CONF
+#   readme_test.sh BUILD DOSBOX DOSBOX_CONF VERSION DOS_FOLDER
 . "$(dirname "$0")/../lib.sh"
 readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
 . "$(dirname "$0")/../readme_blocks.sh"
 build=$1
 dosbox=$2
 dosbox_conf=$3
+version=$4
+folder=$5
 
 read_readme
 expect_every_chunk_named
+expect_version_names "$version" "$folder"
 
 # As DOS has its text files: CR LF line ends.
 crlf() {
@@ -61,7 +65,7 @@ run_commands() {
 # The zip, unpacked with unzip into FOLDER.
 unpack_into() {
     mkdir -p "$1"
-    (cd "$1" && unzip -q "$scratch/package/zelpin-1.0-dos.zip") || fail "unzip zelpin-1.0-dos.zip failed"
+    (cd "$1" && unzip -q "$scratch/package/zelpin-$version-dos.zip") || fail "unzip zelpin-$version-dos.zip failed"
 }
 cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$scratch/package" >/dev/null
 
@@ -109,7 +113,7 @@ add_commands "$scratch/remove"
 run_commands "mount c \"$drive\""
 expect_bytes "$drive/WORK/WROTE.TAG" 'LETTER.TXT 42:\r\n'
 expect_mark_failed "$drive/WORK" "the README"
-[ ! -e "$drive/ZELPIN10" ] || fail "the uninstall left C:\\ZELPIN10 with $(ls "$drive/ZELPIN10")"
+[ ! -e "$drive/$folder" ] || fail "the uninstall left C:\\$folder with $(ls "$drive/$folder")"
 chunk dos-dosbox >"$scratch/readme-autoexec"
 expect_dosbox_setup "$scratch/readme-autoexec" "the README"
 echo "every DOS command of the README works as it says"
@@ -120,7 +124,7 @@ echo "every DOS command of the README works as it says"
 guide="$scratch/guide"
 mkdir "$guide"
 unpack_into "$scratch/unpacked-guide"
-tr -d '\r' <"$scratch/unpacked-guide/ZELPIN10/ZELPIN.TXT" | awk -v dir="$guide" '
+tr -d '\r' <"$scratch/unpacked-guide/$folder/ZELPIN.TXT" | awk -v dir="$guide" '
     /^[A-Z]/ { in_examples = ($0 == "EXAMPLES"); next }
     !in_examples { next }
     /^           / { if (!open) { count++; file = sprintf("%s/%03d", dir, count); open = 1 }
@@ -135,7 +139,7 @@ for block in "$guide"/[0-9][0-9][0-9]; do
     'C:\>ZELPIN "MY LETTER.TXT" 42 HERE.TAG') name=example-blanks ;;
     'C:\>CD \SRC'*) name=example-folder ;;
     'C:\>MD '*'C:\>COPY A:'*) name=install ;;
-    'SET PATH=%PATH%;C:\ZELPIN10') name=path ;;
+    "SET PATH=%PATH%;C:\\$folder") name=path ;;
     '@ECHO OFF'*) name=batch ;;
     'C:\>DEL '*'C:\>RD '*) name=remove ;;
     '[autoexec]'*) name=dosbox ;;
@@ -159,7 +163,7 @@ unpack_into "$machine/A"
 crlf "$machine/C/WORK/MARK.BAT" <"$guide/batch"
 echo 'C:' >"$commands"
 # DOSBox has no XCOPY, as ZELPIN.TXT says.
-echo 'COMMAND /C XCOPY A:\ZELPIN10 C:\XCOPIED\ > XCOPY.TXT' >"$scratch/install"
+printf 'COMMAND /C XCOPY A:\\%s C:\\XCOPIED\\ > XCOPY.TXT\n' "$folder" >"$scratch/install"
 prompt_lines "$(cat "$guide/install")" >>"$scratch/install"
 add_commands "$scratch/install"
 # DOS starts again, and runs AUTOEXEC.BAT; then the examples, from C:\.
@@ -186,7 +190,7 @@ mark_fails '\WORK'
 { echo 'CD \' && prompt_lines "$(cat "$guide/remove")"; } >"$scratch/remove"
 add_commands "$scratch/remove"
 run_commands "mount c \"$machine/C\"" "mount a \"$machine/A\""
-[ ! -e "$machine/C/ZELPIN10" ] || fail "ZELPIN.TXT's uninstall left C:\\ZELPIN10 with $(ls "$machine/C/ZELPIN10")"
+[ ! -e "$machine/C/$folder" ] || fail "ZELPIN.TXT's uninstall left C:\\$folder with $(ls "$machine/C/$folder")"
 grep -q '^Illegal command: XCOPY' "$machine/C/XCOPY.TXT" && [ ! -e "$machine/C/XCOPIED" ] ||
     fail "DOSBox has an XCOPY: $(cat "$machine/C/XCOPY.TXT")"
 expect_bytes "$machine/C/FIRST.TAG" 'LETTER.TXT 42:\r\n'
@@ -194,7 +198,7 @@ expect_bytes "$machine/C/HERE.TAG" 'MY LETTER.TXT 42:\r\n'
 expect_bytes "$machine/C/TEMP/GREP.TAG" 'MAIN.C 21:\r\n'
 expect_bytes "$machine/C/LONGLI" "$long_name 1:\\r\\n"
 [ "$(tr -d '\r\n' <"$machine/C/LONGLINE.TXT")" = 0 ] || fail "the cut command line did not end with status 0"
-tr -d '\r' <"$scratch/unpacked-guide/ZELPIN10/ZELPIN.TXT" | tr -s ' \n' '  ' |
+tr -d '\r' <"$scratch/unpacked-guide/$folder/ZELPIN.TXT" | tr -s ' \n' '  ' |
     grep -qF "with a filename of 116 bytes, '1' and 'LONGLINE.TAG' writes the tag file LONGLI." ||
     fail "ZELPIN.TXT does not tell what the cut command line does"
 expect_bytes "$machine/C/WORK/WROTE.TAG" 'LETTER.TXT 42:\r\n'

@@ -7,13 +7,14 @@
 # the zip's folder, and no Linux or Windows path. The ZELPIN.COM unpacked
 # from it writes a tag file under DOSBox.
 #
-#   zip_test.sh BUILD PROGRAM DOSBOX DOSBOX_CONF
+#   zip_test.sh BUILD PROGRAM DOSBOX DOSBOX_CONF VERSION DOS_FOLDER
 . "$(dirname "$0")/../lib.sh"
 build=$1
 program=$2
 dosbox=$3
 dosbox_conf=$4
-folder=ZELPIN10
+version=$5
+folder=$6
 
 # is_dos_name NAME: NAME is a DOS file name: up to 8 characters, then a dot and
 # up to 3 more, of capitals, digits and the marks DOS allows, and no device's.
@@ -31,7 +32,7 @@ is_dos_path() {
     is_dos_name "${path%%/*}" && { [ "$rest" = "$path" ] || is_dos_name "$rest"; }
 }
 
-unpack_zip "$build" zelpin-1.0-dos $folder
+unpack_zip "$build" "zelpin-$version-dos" "$folder"
 zip_entries "$zip" >"$scratch/entries"
 while read -r entry; do
     is_dos_path "$entry" || fail "the DOS zip's entry $entry is not a DOS name in at most one folder"
@@ -52,7 +53,8 @@ grep -q 'C:\\>ZELPIN LETTER.TXT 42 HERE.TAG' "$top/ZELPIN.TXT" || fail "ZELPIN.T
 grep -q "C:\\\\$folder" "$top/ZELPIN.TXT" || fail "ZELPIN.TXT does not name the zip's folder $folder"
 # Its header and footer name the program, not "BSD".
 tr -d '\r' <"$top/ZELPIN.TXT" | sed -n '/[^ ]/{p;q}' | grep -v -q BSD || fail "ZELPIN.TXT's header says BSD"
-tr -d '\r' <"$top/ZELPIN.TXT" | sed -n '/[^ ]/h;${x;p}' | grep -q '^zelpin 1\.0 ' || fail "ZELPIN.TXT's footer does not name zelpin 1.0"
+footer=$(tr -d '\r' <"$top/ZELPIN.TXT" | sed -n '/[^ ]/h;${x;p}')
+case $footer in "zelpin $version "*) ;; *) fail "ZELPIN.TXT's footer does not name zelpin $version: $footer" ;; esac
 ! grep -n -e '/usr/' -e '^ *\$ ' -e 'vimfiles' -e 'On Windows' "$top/ZELPIN.TXT" ||
     fail "ZELPIN.TXT shows another platform's paths, shell or paragraphs"
 for text in "$top/ZELPIN.TXT" "$top/LICENSE.TXT"; do

@@ -10,17 +10,21 @@
 # nothing else. Every %USERPROFILE% in them is inside double quotes. The zip
 # is unpacked by Debian's bsdtar, which is the tar of Windows 10 and later,
 # in the folder that the install's cd names; the other lines run in cmd.
+# Every name in the README that holds a version holds the build's.
 #
-#   readme_test.sh BUILD WINE
+#   readme_test.sh BUILD WINE VERSION DOS_FOLDER
 . "$(dirname "$0")/../lib.sh"
 readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
 . "$(dirname "$0")/../readme_blocks.sh"
 build=$1
 wine=$2
+version=$3
 require_tool bsdtar libarchive-tools
 
 read_readme
 expect_every_chunk_named
+expect_version_names "$version" "$4"
+zip_folder=zelpin-$version-win64
 
 # cmd_lines FILE: the README's lines, from standard input, as a batch file
 # FILE, with CR LF line ends.
@@ -46,7 +50,7 @@ tests="$drive_c/readme-test"
 rm -rf "$profile" "$neighbour" "$tests"
 mkdir -p "$profile/Downloads" "$neighbour" "$tests"
 echo 'not zelpin' >"$neighbour/LETTER.TXT"
-unpack_zip "$build" zelpin-1.0-win64
+unpack_zip "$build" "$zip_folder"
 cp "$zip" "$profile/Downloads/"
 # cmd_with_profile FILE: the README's lines, from standard input, as a batch
 # file FILE that first gives USERPROFILE the user's profile folder.
@@ -74,19 +78,19 @@ while IFS= read -r line; do
 done <"$scratch/install"
 grep -v '^tar -xf ' "$scratch/install" | cmd_with_profile "$tests/INSTALL.BAT"
 wine_cmd 'C:\readme-test\INSTALL.BAT'
-[ -f "$profile/zelpin-1.0-win64/zelpin.exe" ] || fail "the install put no zelpin-1.0-win64\\zelpin.exe in $profile_name"
+[ -f "$profile/$zip_folder/zelpin.exe" ] || fail "the install put no $zip_folder\\zelpin.exe in $profile_name"
 expect_bytes "$profile/HERE.TAG" 'LETTER.TXT 42:\r\n'
 
 # The batch file, with zelpin.exe on PATH as the install leaves it.
 chunk windows-batch | cmd_lines "$tests/MARK.BAT"
 { printf 'cd /d C:\\readme-test\n' && prompt_lines "$(chunk windows-batch-run)"; } | cmd_lines "$tests/RUN.BAT"
-WINEPATH="$profile_name\\zelpin-1.0-win64" wine_cmd 'C:\readme-test\RUN.BAT'
+WINEPATH="$profile_name\\$zip_folder" wine_cmd 'C:\readme-test\RUN.BAT'
 ! grep -q 'MARK:' "$scratch/out" || fail "MARK.BAT failed: $(cat "$scratch/out")"
 expect_bytes "$tests/HERE.TAG" 'my letter.txt 42:\r\n'
 # Too few arguments: zelpin shows its usage, status 1, and the batch file
 # says so, ends with that status and leaves no tag file, not the one before.
 status=0
-(cd "$tests" && WINEPATH="$profile_name\\zelpin-1.0-win64" setarch -R "$wine" cmd /c MARK.BAT LETTER.TXT) \
+(cd "$tests" && WINEPATH="$profile_name\\$zip_folder" setarch -R "$wine" cmd /c MARK.BAT LETTER.TXT) \
     >"$scratch/out" 2>&1 </dev/null || status=$?
 tr -d '\r' <"$scratch/out" | grep -qx 'MARK: no tag written, status 1' ||
     fail "MARK.BAT with too few arguments said: $(cat "$scratch/out")"
@@ -95,8 +99,8 @@ tr -d '\r' <"$scratch/out" | grep -qx 'MARK: no tag written, status 1' ||
 
 prompt_lines "$(chunk windows-remove)" | cmd_with_profile "$tests/REMOVE.BAT"
 wine_cmd 'C:\readme-test\REMOVE.BAT'
-[ ! -e "$profile/zelpin-1.0-win64" ] || fail "the uninstall left $profile_name\\zelpin-1.0-win64"
+[ ! -e "$profile/$zip_folder" ] || fail "the uninstall left $profile_name\\$zip_folder"
 [ "$(cat "$neighbour/LETTER.TXT" 2>/dev/null)" = 'not zelpin' ] || fail "the uninstall removed C:\\users\\John\\LETTER.TXT"
-[ -f "$profile/Downloads/zelpin-1.0-win64.zip" ] || fail "the uninstall removed more of $profile_name than zelpin's folder"
+[ -f "$profile/Downloads/$zip_folder.zip" ] || fail "the uninstall removed more of $profile_name than zelpin's folder"
 rm -rf "$profile" "$neighbour" "$tests"
 echo "every Windows command of the README works as it says"

@@ -4,17 +4,20 @@
 # README and its licence, and the editors' files laid out as a Windows user
 # copies them: vimfiles\compiler\zelpin.vim into the home folder's vimfiles,
 # site-lisp\zelpin\zelpin.el into Emacs's site-lisp. Its documents end their
-# lines in CR LF, for Notepad; the editors' files are their sources, LF and
+# lines in CR LF, for Notepad; the editors' files are the build's, LF and
 # all, as every Vim and Emacs reads them. The manual is Windows's own, with
 # its prompts and folders, and no Linux path. The program in it works under
 # the launcher, and Vim jumps to a tag through the zip's plugin; so does Emacs
 # through the zip's package. Where an editor is missing, the rest still runs
 # and the test ends as skipped, naming it.
+#
+#   zip_test.sh BUILD LAUNCHER VERSION
 . "$(dirname "$0")/../lib.sh"
 build=$1
 launcher=$2
+version=$3
 source=$(cd "$(dirname "$0")/../.." && pwd)
-folder=zelpin-1.0-win64
+folder=zelpin-$version-win64
 
 unpack_zip "$build" $folder
 expect_files "$scratch/unpacked" $folder/zelpin.exe $folder/zelpin.txt $folder/README.md $folder/LICENSE.txt \
@@ -22,14 +25,14 @@ expect_files "$scratch/unpacked" $folder/zelpin.exe $folder/zelpin.txt $folder/R
 for text in zelpin.txt README.md LICENSE.txt; do
     expect_crlf_text "$top/$text"
 done
-# Each document is its source, line for line, and each editor's file its
-# source, byte for byte.
+# Each document is its source, line for line, and each editor's file the
+# build's, byte for byte.
 for text in README.md:README.md LICENSE.txt:LICENSE; do
     tr -d '\r' <"$top/${text%%:*}" | cmp -s - "$source/${text#*:}" || fail "${text%%:*} is not ${text#*:}"
 done
-for text in vimfiles/compiler/zelpin.vim:editors/vim/compiler/zelpin.vim \
-    site-lisp/zelpin/zelpin.el:editors/emacs/zelpin.el; do
-    cmp -s "$top/${text%%:*}" "$source/${text#*:}" || fail "${text%%:*} is not ${text#*:}, byte for byte"
+for text in vimfiles/compiler/zelpin.vim:"$source/editors/vim/compiler/zelpin.vim" \
+    site-lisp/zelpin/zelpin.el:"$build/zelpin.el"; do
+    cmp -s "$top/${text%%:*}" "${text#*:}" || fail "${text%%:*} is not ${text#*:}, byte for byte"
 done
 expect_plain_manual "$top/zelpin.txt"
 expect_shipped_readme "$top/README.md" LICENSE.txt
@@ -39,7 +42,8 @@ tr -d '\r' <"$top/zelpin.txt" | tr -s ' \n' '  ' | grep -qF "in its folder $fold
     fail "zelpin.txt does not name the zip's folder $folder"
 # Its header and footer name the program, not "BSD".
 tr -d '\r' <"$top/zelpin.txt" | sed -n '/[^ ]/{p;q}' | grep -v -q BSD || fail "zelpin.txt's header says BSD"
-tr -d '\r' <"$top/zelpin.txt" | sed -n '/[^ ]/h;${x;p}' | grep -q '^zelpin 1\.0 ' || fail "zelpin.txt's footer does not name zelpin 1.0"
+footer=$(tr -d '\r' <"$top/zelpin.txt" | sed -n '/[^ ]/h;${x;p}')
+case $footer in "zelpin $version "*) ;; *) fail "zelpin.txt's footer does not name zelpin $version: $footer" ;; esac
 ! grep -n -e '/usr/' -e '^ *\$ ' "$top/zelpin.txt" || fail "zelpin.txt shows Linux's paths or shell"
 grep -q 'vimfiles\\compiler\\zelpin.vim' "$top/README.md" || fail "the README does not say where the Vim plugin goes"
 # Wine without address-space randomization, as start_wine.sh starts it.
