@@ -35,6 +35,7 @@ at most 12. So a porter's command that names a preset arm-hf, a trial release wi
 --only=msdos, or an Emacs line that sets a variable that does not exist each
 fail here, naming the guide's line.
 """
+import atexit
 import glob
 import os
 import re
@@ -42,8 +43,15 @@ import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 
 SOURCE = os.path.abspath(sys.argv[1])
+# zelpin.el for Emacs to load, made of zelpin.el.in as the build makes it: its
+# one placeholder is in a comment.
+LISP = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, LISP)
+shutil.copy(os.path.join(SOURCE, 'editors/emacs/zelpin.el.in'), os.path.join(LISP, 'zelpin.el'))
+os.environ['ZELPIN_LISP'] = LISP
 for tool, package in (('emacs', 'emacs-nox'), ('vim', 'vim')):
     if not shutil.which(tool):
         print(f"skipped: no {tool} on this machine; install Debian's {package}")
@@ -353,7 +361,7 @@ def check_shell(where, text):
 
 EMACS_CHECK = r'''
 (progn
-  (add-to-list 'load-path (expand-file-name "editors/emacs"))
+  (add-to-list 'load-path (getenv "ZELPIN_LISP"))
   (require 'zelpin)
   (let ((forms (with-temp-buffer
                  (insert-file-contents (car command-line-args-left))
@@ -390,7 +398,7 @@ def check_emacs(where, text):
 def check_emacs_command(where, text):
     command = text.split()[1]
     result = subprocess.run(['emacs', '-Q', '--batch', '--eval',
-                             f'(progn (add-to-list \'load-path (expand-file-name "editors/emacs")) (require \'zelpin)'
+                             f'(progn (add-to-list \'load-path (getenv "ZELPIN_LISP")) (require \'zelpin)'
                              f' (kill-emacs (if (commandp \'{command}) 0 1)))'],
                             cwd=SOURCE, capture_output=True, text=True, stdin=subprocess.DEVNULL)
     if result.returncode != 0:

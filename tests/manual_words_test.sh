@@ -26,7 +26,8 @@ deb)
     ;;
 tarball)
     page=$build/tarball/zelpin.1
-    install_tree "$build" --strip
+    prefix=$scratch/prefix
+    cmake --install "$build" --prefix "$prefix" --strip >/dev/null
     root=$scratch/zelpin-$version-linux-$(uname -m)
     mkdir -p "$root/share"
     cp "$prefix/bin/zelpin" "$page" "$(dirname "$0")/../README.md" "$(dirname "$0")/../LICENSE" "$root/"

@@ -3,7 +3,7 @@
 # The program that the release ships is at most MOST_BYTES, as
 # cmake --install --strip lays it out, which is what the packages hold, and
 # at most OWN_MOST_BYTES where the platform's program has a bound of its own.
-# MOST_BYTES is the limit that GUIDE, CONTRIBUTING.md, gives its readers in
+# MOST_BYTES is the limit that GUIDE, docs/release.md, gives its readers in
 # KiB: the limit and the document are two sources, and each holds the other.
 #
 #     size_test.sh PREFIX MOST_BYTES GUIDE [OWN_MOST_BYTES]
