@@ -247,8 +247,11 @@ def check_script(where, path, args, assignments):
             if option + '=' not in text:
                 fault(where, f'gives {path} the option {option}=, which its option parsing does not take')
             if option == '--only':
+                # A workflow preset, or a shipped Linux platform, by its file.
                 for name in value.split(','):
-                    expect_preset(where, 'workflow', name)
+                    platform = os.path.join(SOURCE, 'cmake', 'linux', name + '.cmake')
+                    if not (os.path.isfile(platform) and 'ZELPIN_RELEASE_MACHINE' in open(platform).read()):
+                        expect_preset(where, 'workflow', name)
         elif not re.search(rf'(^|[\s|(]){re.escape(arg)}\)', text, re.M):
             fault(where, f'gives {path} {arg}, which its option parsing does not take')
     for name in assignments:
@@ -275,7 +278,9 @@ def check_vim_command(where, command):
     words = command.lstrip(':').split(None, 1)
     if not words:
         return
-    verb, rest = words[0], words[1] if len(words) > 1 else ''
+    # A '!' after the command is a form of the command: :compiler! sets the
+    # compiler for the session.
+    verb, rest = words[0].rstrip('!'), words[1] if len(words) > 1 else ''
     if verb == 'set':
         for setting in re.findall(r'(?:\\.|\S)+', rest):
             option = re.match(r'[a-z]*', setting).group(0)
