@@ -55,12 +55,12 @@ cmd_with_profile() {
 }
 
 for role in windows-install windows-remove; do
-    prompt_lines "$(chunk $role)" | sed 's/"[^"]*"//g' | grep -n '%USERPROFILE%' &&
+    chunk $role | sed 's/"[^"]*"//g' | grep -n '%USERPROFILE%' &&
         fail "the README's $role command names %USERPROFILE% outside double quotes"
 done
 
 # The install: tar in the folder that cd names, the rest in cmd.
-prompt_lines "$(chunk windows-install)" >"$scratch/install"
+chunk windows-install >"$scratch/install"
 folder=
 while IFS= read -r line; do
     case $line in
@@ -79,7 +79,7 @@ expect_bytes "$profile/HERE.TAG" 'LETTER.TXT 42:\r\n'
 
 # The batch file, with zelpin.exe on PATH as the install leaves it.
 chunk windows-batch | cmd_lines "$tests/MARK.BAT"
-{ printf 'cd /d C:\\readme-test\n' && prompt_lines "$(chunk windows-batch-run)"; } | cmd_lines "$tests/RUN.BAT"
+{ printf 'cd /d C:\\readme-test\n' && chunk windows-batch-run; } | cmd_lines "$tests/RUN.BAT"
 WINEPATH="$profile_name\\zelpin-1.0-win64" wine_cmd 'C:\readme-test\RUN.BAT'
 ! grep -q 'MARK:' "$scratch/out" || fail "MARK.BAT failed: $(cat "$scratch/out")"
 expect_bytes "$tests/HERE.TAG" 'my letter.txt 42:\r\n'
@@ -92,8 +92,33 @@ tr -d '\r' <"$scratch/out" | grep -qx 'MARK: no tag written, status 1' ||
     fail "MARK.BAT with too few arguments said: $(cat "$scratch/out")"
 [ "$status" = 1 ] || fail "MARK.BAT with too few arguments ended with status $status"
 [ ! -e "$tests/HERE.TAG" ] || fail "MARK.BAT with too few arguments left HERE.TAG: $(cat -A "$tests/HERE.TAG")"
+# Where HERE.TAG is a folder, with a file or empty, zelpin cannot open it,
+# status 10: the batch file asks nothing, leaves the folder and its file,
+# says that HERE.TAG is left, and ends with that status. Where the old tag is
+# read-only, which root's Wine opens anyway, the call with too few arguments
+# cannot delete it: the line says so, and is the only one.
+left='MARK: no tag written, status %s, HERE.TAG left as it was'
+for case in folder empty-folder read-only; do
+    mkdir "$tests/HERE.TAG"
+    case $case in
+    folder) echo 'the user'"'"'s' >"$tests/HERE.TAG/F.TXT" && expected=10 arguments='A.C 7' ;;
+    empty-folder) expected=10 arguments='A.C 7' ;;
+    read-only) rmdir "$tests/HERE.TAG" && echo 'OLD.C 99:' >"$tests/HERE.TAG" && chmod 444 "$tests/HERE.TAG" && expected=1 arguments=A.C ;;
+    esac
+    status=0
+    (cd "$tests" && WINEPATH="$profile_name\\zelpin-1.0-win64" setarch -R "$wine" cmd /c MARK.BAT $arguments) \
+        >"$scratch/out" 2>/dev/null </dev/null || status=$?
+    [ "$(tr -d '\r' <"$scratch/out")" = "$(printf "$left" $expected)" ] || fail "MARK.BAT where HERE.TAG is $case said: $(cat "$scratch/out")"
+    [ "$status" = $expected ] || fail "MARK.BAT where HERE.TAG is $case ended with status $status, not zelpin's $expected"
+    case $case in
+    folder) [ "$(cat "$tests/HERE.TAG/F.TXT" 2>/dev/null)" = "the user's" ] || fail "MARK.BAT removed the folder HERE.TAG's file" ;;
+    empty-folder) [ -d "$tests/HERE.TAG" ] || fail "MARK.BAT removed the empty folder HERE.TAG" ;;
+    read-only) [ "$(cat "$tests/HERE.TAG")" = 'OLD.C 99:' ] || fail "MARK.BAT changed the read-only HERE.TAG" ;;
+    esac
+    chmod -R u+w "$tests/HERE.TAG" && rm -rf "$tests/HERE.TAG"
+done
 
-prompt_lines "$(chunk windows-remove)" | cmd_with_profile "$tests/REMOVE.BAT"
+chunk windows-remove | cmd_with_profile "$tests/REMOVE.BAT"
 wine_cmd 'C:\readme-test\REMOVE.BAT'
 [ ! -e "$profile/zelpin-1.0-win64" ] || fail "the uninstall left $profile_name\\zelpin-1.0-win64"
 [ "$(cat "$neighbour/LETTER.TXT" 2>/dev/null)" = 'not zelpin' ] || fail "the uninstall removed C:\\users\\John\\LETTER.TXT"
