@@ -46,12 +46,12 @@ chunk_role() {
     *'apt-get remove zelpin') echo deb-remove ;;
     'tar -xzf '*' /usr/local/'*) echo tarball-install-usr-local ;;
     'tar -xzf '*' ~/.local/'*) echo tarball-install-home ;;
-    'cd /usr/local && '*'rm -f '*) echo tarball-remove-usr-local ;;
-    'cd ~/.local && rm -f '*) echo tarball-remove-home ;;
+    'cd zelpin-'*' sudo rm /usr/local/'*) echo tarball-remove-usr-local ;;
+    'cd zelpin-'*' rm ~/.local/'*) echo tarball-remove-home ;;
     *'cmake --install build/release --prefix /usr/local'*) echo source-install-usr-local ;;
     *'cmake --install build/release --prefix ~/.local'*) echo source-install-home ;;
-    'sudo xargs rm -f < build/release/install_manifest.txt && '*) echo source-remove-usr-local ;;
-    'xargs rm -f < build/release/install_manifest.txt && '*) echo source-remove-home ;;
+    'sudo xargs rm -f < build/release/install_manifest.txt'*) echo source-remove-usr-local ;;
+    'xargs rm -f < build/release/install_manifest.txt'*) echo source-remove-home ;;
     'export PATH="$HOME/.local/bin:$PATH"') echo path-home ;;
     'rm ~/.vim/compiler/zelpin.vim && '*) echo vim-remove ;;
     'sha256sum -c '*) echo checksums ;;

@@ -132,13 +132,14 @@ nvim() { command nvim --headless -i NONE -n "\$@" -c "call writefile([expand('%:
 EOF
 
 # run_chunk ROLE FOLDER [ANSWER]: the README's ROLE command, run by sh in
-# FOLDER, its output in $scratch/out and $scratch/err; ANSWER, where given, is
-# what the user types when it asks.
+# FOLDER under the umask $user_umask, its output in $scratch/out and
+# $scratch/err; ANSWER, where given, is what the user types when it asks.
+user_umask=$(umask)
 run_chunk() {
     { cat "$scratch/prelude" && chunk "$1"; } >"$scratch/run.sh"
     rm -f "$landed"
     printf '%s\n' "${3:-}" >"$scratch/answer"
-    (cd "$2" && sh -e "$scratch/run.sh" <"$scratch/answer") >"$scratch/out" 2>"$scratch/err" ||
+    (umask "$user_umask" && cd "$2" && sh -e "$scratch/run.sh" <"$scratch/answer") >"$scratch/out" 2>"$scratch/err" ||
         fail "the README's $1 command failed with status $?:
 $(chunk "$1")
 $(cat "$scratch/err")"
@@ -168,6 +169,21 @@ mkdir -p "$scratch/$tarball/share"
 cp "$scratch/staging/bin/zelpin" "$build/tarball/zelpin.1" "$readme" "$(dirname "$readme")/LICENSE" "$scratch/$tarball/"
 cp -R "$scratch/staging/share/vim" "$scratch/staging/share/nvim" "$scratch/staging/share/emacs" "$scratch/$tarball/share/"
 tar -czf "$downloads/$tarball.tar.gz" -C "$scratch" "$tarball"
+# SHA256SUMS, as tools/release writes it, over every download, the zips too,
+# which are not here: the README's check passes on those that are, one OK
+# line each, and fails on a download that lost a byte.
+(cd "$downloads" && sha256sum -- * &&
+    printf '%064d  zelpin-1.0-win64.zip\n%064d  zelpin-1.0-dos.zip\n' 0 0) >"$scratch/SHA256SUMS"
+folder=$(fresh_folder checksums)
+cp "$downloads"/* "$scratch/SHA256SUMS" "$folder/"
+run_chunk checksums "$folder"
+[ "$(sed 's/: OK$//' "$scratch/out")" = "$(cd "$downloads" && ls)" ] ||
+    fail "the README's checksums command printed: $(cat "$scratch/out")"
+truncate -s -1 "$folder/$tarball.tar.gz"
+! (cd "$folder" && chunk checksums | sh) >"$scratch/out" 2>&1 ||
+    fail "the README's checksums command passed a tarball that lost a byte: $(cat "$scratch/out")"
+grep -qx "$tarball.tar.gz: FAILED" "$scratch/out" || fail "the README's checksums command said of a broken tarball: $(cat "$scratch/out")"
+
 # A checkout whose build/release is this build.
 checkout=$(fresh_folder checkout)
 mkdir "$checkout/build" && ln -s "$build" "$checkout/build/release"
@@ -175,7 +191,8 @@ mkdir "$checkout/build" && ln -s "$build" "$checkout/build/release"
 # installed WHERE PROGRAM MANUAL: the install WHERE put the program on PATH
 # as PROGRAM, and man finds its manual page as MANUAL. Of the files that it
 # put below PROGRAM's prefix, the program alone may be run: its mode is 0755,
-# every other's 0644.
+# every other's 0644; every folder that holds one, up to the prefix, is 0755,
+# for every user to read, whatever $user_umask was.
 installed() {
     [ "$(sh -c 'command -v zelpin')" = "$2" ] || fail "after $1, zelpin is $(sh -c 'command -v zelpin' || echo missing), not $2"
     # Debian's /usr/local/man is a link to /usr/local/share/man.
@@ -183,6 +200,14 @@ installed() {
     modes=$(find "${2%/bin/zelpin}" -path '*zelpin*' -type f ! -path "$2" ! -perm 0644 -printf '%m %p\n')
     [ -z "$modes" ] && [ "$(stat -c %a "$2")" = 755 ] ||
         fail "after $1, the program's mode is $(stat -c %a "$2"), and these files' modes are not 644: $modes"
+    prefix=${2%/bin/zelpin}
+    for file in $(find "$prefix" -path '*zelpin*' -type f); do
+        folder=$(dirname "$file")
+        while [ "$folder" != "$prefix" ]; do
+            [ "$(stat -c %a "$folder")" = 755 ] || fail "after $1 under umask $user_umask, $folder has mode $(stat -c %a "$folder"), not 755"
+            folder=$(dirname "$folder")
+        done
+    done
 }
 
 # removed WHERE FOLDER: nothing of zelpin's is left below FOLDER, and none on
@@ -230,7 +255,8 @@ listing() {
 }
 
 # settings VIM EMACS FOLDER [USER_FILE...]: a fresh home with the user's own
-# files USER_FILE, paths below it, its Emacs init file EMACS and the README's
+# files USER_FILE, paths below it (an empty folder where the path ends in
+# a slash), its Emacs init file EMACS and the README's
 # Vim setting VIM (or none); what is below FOLDER and ~/.vim before the Vim
 # setting and the install is listed in $scratch/before.
 settings() {
@@ -240,7 +266,10 @@ settings() {
     vim=$1 folder=$3
     shift 3
     for file in "$@"; do
-        mkdir -p "$(dirname "$HOME/$file")" && echo "the user's own" >"$HOME/$file"
+        case $file in
+        */) mkdir -p "$HOME/$file" ;;
+        *) mkdir -p "$(dirname "$HOME/$file")" && echo "the user's own" >"$HOME/$file" ;;
+        esac
     done
     listing "$folder" >"$scratch/before"
     [ -z "$vim" ] || run_chunk "$vim" "$HOME"
@@ -324,6 +353,22 @@ usage_and_recipes() {
     expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
     printf 'int f(int x) { return x; }\n' >"$folder/my prog.cpp"
     finds_nothing recipe-compiler "$folder" 'no error found'
+    # Under ja_JP.UTF-8, on a source named in Shift JIS, ポート.cpp, which grep
+    # would take for binary data, and with GCC speaking Japanese, whose
+    # "エラー:" no "error:" matches.
+    folder=$(fresh_folder compiler-japanese)
+    shift_jis_name=$(printf '\203\174\201\133\203\147.cpp')
+    printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$folder/$shift_jis_name"
+    cp "$folder/$shift_jis_name" "$folder/my prog.cpp"
+    LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= g++ -c "$folder/my prog.cpp" -o /dev/null 2>&1 | grep -q 'エラー:' ||
+        fail "g++ under LANG=ja_JP.UTF-8 does not speak Japanese; tools/install-dependencies test installs gcc-12-locales"
+    (LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= && export LANG LC_ALL LANGUAGE && run_chunk recipe-compiler "$folder")
+    expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
+    rm "$folder/HERE.TAG"
+    { cat "$scratch/prelude" && chunk recipe-compiler | sed "s/'my prog.cpp'/'$shift_jis_name'/"; } >"$scratch/run.sh"
+    (cd "$folder" && LC_ALL=ja_JP.UTF-8 sh -e "$scratch/run.sh") >/dev/null 2>"$scratch/err" ||
+        fail "the compiler recipe on a Shift JIS name under ja_JP.UTF-8 failed: $(cat "$scratch/err")"
+    expect_bytes "$folder/HERE.TAG" '\203\174\201\133\203\147.cpp 2:\r\n'
     # A colon in a name, as for grep.
     folder=$(fresh_folder compiler-colon)
     printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$folder/x:3.cpp"
@@ -353,6 +398,7 @@ printf 'printf %%s "$PATH"\n' >"$scratch/print-path"
 path_before_install=$PATH
 settings vim-home emacs-prefix "$HOME/.local"
 PATH=$(echo "$PATH" | sed "s|$HOME/.local/bin:||")
+user_umask=027
 run_chunk tarball-install-home "$downloads"
 path_now
 installed "the tarball to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1"
@@ -367,8 +413,11 @@ run_chunk tarball-remove-home "$downloads"
 run_chunk vim-remove "$HOME"
 removed "the tarball to ~/.local" "$HOME/.local"
 
-settings vim-home emacs-prefix "$HOME/.local" .local/bin/my-tool .local/share/man/man1/my-tool.1 .vim/compiler/my.vim
+# The user's own empty folders, where the install puts its own, stay.
+settings vim-home emacs-prefix "$HOME/.local" .local/bin/my-tool .local/share/man/man1/my-tool.1 .vim/compiler/my.vim \
+    .local/share/emacs/ .local/share/vim/
 PATH=$(echo "$path_before_install" | sed "s|$HOME/.local/bin:||")
+user_umask=077
 run_chunk source-install-home "$checkout"
 path_now
 installed "the source to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1.gz"
@@ -390,16 +439,22 @@ if [ -n "$system" ]; then
 
     # Vim's link to ~/.local's plugin is still there, from an install there:
     # the README's link to /usr/local's replaces it.
+    # A /usr/local with no Emacs folders, which the install makes and the
+    # uninstall takes away again; the next install finds Debian's.
+    mv /usr/local/share/emacs "$scratch/emacs-folders" 2>/dev/null || :
     settings vim-home emacs-prefix /usr/local
     run_chunk vim-usr-local "$HOME"
+    user_umask=027
     run_chunk tarball-install-usr-local "$downloads"
     installed "the tarball to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1
     jumps "the tarball to /usr/local"
     run_chunk tarball-remove-usr-local "$downloads"
     run_chunk vim-remove "$HOME"
     removed "the tarball to /usr/local" /usr/local
+    [ ! -e "$scratch/emacs-folders" ] || mv "$scratch/emacs-folders" /usr/local/share/emacs
 
     settings vim-usr-local emacs-prefix /usr/local
+    user_umask=077
     run_chunk source-install-usr-local "$checkout"
     installed "the source to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1.gz
     jumps "the source to /usr/local"
