@@ -55,10 +55,13 @@ chunk_role() {
     'export PATH="$HOME/.local/bin:$PATH"') echo path-home ;;
     'rm ~/.vim/compiler/zelpin.vim && '*) echo vim-remove ;;
     'sha256sum -c '*) echo checksums ;;
-    'cd /d "%USERPROFILE%"'*) echo windows-install ;;
-    'rmdir /s /q '*) echo windows-remove ;;
-    'SET PATH=%PATH%;'*) echo dos-path ;;
-    'DEL '*) echo dos-remove ;;
+    # The Windows and DOS commands are named with or without a prompt
+    # before them, and their tests run them as they stand, so that one
+    # pasted with its prompt fails there.
+    'cd /d "%USERPROFILE%"'* | 'C:\> cd /d "%USERPROFILE%"'*) echo windows-install ;;
+    'rmdir /s /q '* | 'C:\> rmdir /s /q '*) echo windows-remove ;;
+    'SET PATH=%PATH%;'* | 'C:\> SET PATH=%PATH%;'*) echo dos-path ;;
+    'DEL '* | 'C:\> DEL '*) echo dos-remove ;;
     "zelpin 'MY LETTER.TXT' 42 HERE.TAG"*) echo usage-examples ;;
     'ZELPIN ver.'*) echo usage-text ;;
     "vim --cmd 'compiler zelpin' -q HERE.TAG") echo vim-jump ;;
@@ -72,7 +75,7 @@ chunk_role() {
     'todo: '*) echo recipe-make ;;
     '@echo off'*) echo windows-batch ;;
     # The line that runs the batch file follows the file.
-    'MARK '*)
+    'MARK '* | 'C:\> MARK '*)
         case $2 in
         windows-batch) echo "$2-run" ;;
         *) echo unknown ;;

@@ -93,11 +93,13 @@ tr -d '\r' <"$scratch/out" | grep -qx 'MARK: no tag written, status 1' ||
 [ "$status" = 1 ] || fail "MARK.BAT with too few arguments ended with status $status"
 [ ! -e "$tests/HERE.TAG" ] || fail "MARK.BAT with too few arguments left HERE.TAG: $(cat -A "$tests/HERE.TAG")"
 # Where HERE.TAG is a folder, with a file or empty, zelpin cannot open it,
-# status 10: the batch file asks nothing, leaves the folder and its file,
+# status 10: the batch file asks nothing (a del of the folder would ask
+# whether to delete its files, and a user answers y), leaves the folder and its file,
 # says that HERE.TAG is left, and ends with that status. Where the old tag is
 # read-only, which root's Wine opens anyway, the call with too few arguments
 # cannot delete it: the line says so, and is the only one.
 left='MARK: no tag written, status %s, HERE.TAG left as it was'
+printf 'y\r\n' >"$scratch/yes"
 for case in folder empty-folder read-only; do
     mkdir "$tests/HERE.TAG"
     case $case in
@@ -107,7 +109,7 @@ for case in folder empty-folder read-only; do
     esac
     status=0
     (cd "$tests" && WINEPATH="$profile_name\\zelpin-1.0-win64" setarch -R "$wine" cmd /c MARK.BAT $arguments) \
-        >"$scratch/out" 2>/dev/null </dev/null || status=$?
+        >"$scratch/out" 2>/dev/null <"$scratch/yes" || status=$?
     [ "$(tr -d '\r' <"$scratch/out")" = "$(printf "$left" $expected)" ] || fail "MARK.BAT where HERE.TAG is $case said: $(cat "$scratch/out")"
     [ "$status" = $expected ] || fail "MARK.BAT where HERE.TAG is $case ended with status $status, not zelpin's $expected"
     case $case in
