@@ -71,7 +71,7 @@ chunk_role() {
     "(require 'zelpin)") echo emacs-deb ;;
     "(add-to-list 'load-path \"/usr/local/"*"(add-to-list 'load-path \"~/.local/"*"(require 'zelpin)") echo emacs-prefix ;;
     'rm -f HERE.TAG; LC_ALL=C grep -Hn '*) echo recipe-grep ;;
-    'rm -f HERE.TAG; LC_ALL=C g++ '*) echo recipe-compiler ;;
+    'rm -f HERE.TAG; '*'g++ -c '*) echo recipe-compiler ;;
     'todo: '*) echo recipe-make ;;
     '@echo off'*) echo windows-batch ;;
     # The line that runs the batch file follows the file.
