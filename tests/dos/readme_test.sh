@@ -170,8 +170,8 @@ printf 'CD \\WORK\nCALL MARK LETTER.TXT 42\nCOPY HERE.TAG WROTE.TAG\n' >>"$scrat
 # at its blank, as MS-DOS's COMMAND.COM does, and catches the batch file's
 # line. ポ is 83 7C.
 mark_cases='quoted;CALL ..\MARK "MY FILE.C" 7;MY FILE.C 7:
-split;COMMAND /C ..\MARK MY FILE.C 7 > ..\SPLIT.TXT;MARK: no tag written: 3 arguments, type ZELPIN "MY FILE.C" 7 HERE.TAG
-msdos;COMMAND /C ..\MARK "MY FILE.C" 7 > ..\MSDOS.TXT;MARK: no tag written: 3 arguments, type ZELPIN "MY FILE.C" 7 HERE.TAG
+split;COMMAND /C ..\MARK MY FILE.C 7 > ..\SPLIT.TXT;MARK: no tag written, 3 arguments: quote the name to ZELPIN
+msdos;COMMAND /C ..\MARK "MY FILE.C" 7 > ..\MSDOS.TXT;MARK: no tag written, 3 arguments: quote the name to ZELPIN
 po;CALL ..\MARK "\203\174\201\133\203\147.C" 7;\203|\201[\203g.C 7:
 pipe;CALL ..\MARK \203\174\201\133\203\147.C 7;
 folder;COMMAND /C ..\MARK A.C 7 > ..\FOLDER.TXT;MARK: no tag written, HERE.TAG left as it was'
