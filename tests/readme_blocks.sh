@@ -73,14 +73,6 @@ chunk_role() {
     'rm -f HERE.TAG; LC_ALL=C grep -Hn '*) echo recipe-grep ;;
     'rm -f HERE.TAG; '*'g++ -c '*) echo recipe-compiler ;;
     'todo: '*) echo recipe-make ;;
-    '@echo off'*) echo windows-batch ;;
-    # The line that runs the batch file follows the file.
-    'MARK '* | 'C:\> MARK '*)
-        case $2 in
-        windows-batch) echo "$2-run" ;;
-        *) echo unknown ;;
-        esac
-        ;;
     *) echo unknown ;;
     esac
 }
@@ -118,7 +110,7 @@ linux_roles='example checksums deb-install deb-remove tarball-install-usr-local 
     source-remove-usr-local source-remove-home path-home vim-remove
     usage-examples usage-text vim-jump nvim-jump vim-usr-local vim-home
     emacs-deb emacs-prefix recipe-grep recipe-compiler recipe-make'
-windows_roles='windows-install windows-remove windows-batch windows-batch-run'
+windows_roles='windows-install windows-remove'
 dos_roles='dos-path dos-remove'
 
 # expect_every_chunk_named: every chunk has a name that some test runs.

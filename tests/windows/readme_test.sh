@@ -4,9 +4,9 @@
 # under Wine's cmd, for a user whose profile folder has a blank in its name,
 # C:\users\John Smith, beside a folder C:\users\John that holds a file of
 # its own: the install from the zip, which leaves zelpin.exe on PATH and
-# writes a tag file; the batch file of the recipes, run with a name that
-# holds blanks, and with too few arguments, where it must say so and leave
-# no tag file; and the uninstall, which must remove the zelpin folder and
+# writes a tag file; the batch file of zelpin.txt, the zip's manual, run with
+# a name that holds blanks, and with too few arguments, where it must say so
+# and leave no tag file; and the uninstall, which must remove the zelpin folder and
 # nothing else. Every %USERPROFILE% in them is inside double quotes. The zip
 # is unpacked by Debian's bsdtar, which is the tar of Windows 10 and later,
 # in the folder that the install's cd names; the other lines run in cmd.
@@ -77,9 +77,17 @@ wine_cmd 'C:\readme-test\INSTALL.BAT'
 [ -f "$profile/zelpin-1.0-win64/zelpin.exe" ] || fail "the install put no zelpin-1.0-win64\\zelpin.exe in $profile_name"
 expect_bytes "$profile/HERE.TAG" 'LETTER.TXT 42:\r\n'
 
-# The batch file, with zelpin.exe on PATH as the install leaves it.
-chunk windows-batch | cmd_lines "$tests/MARK.BAT"
-{ printf 'cd /d C:\\readme-test\n' && chunk windows-batch-run; } | cmd_lines "$tests/RUN.BAT"
+# zelpin.txt's batch file, its literal block that begins with @echo off, with
+# zelpin.exe on PATH as the install leaves it, run as the manual says.
+tr -d '\r' <"$top/zelpin.txt" | awk '
+    /^           @echo off$/ { in_batch = 1 }
+    in_batch && !/^           / { exit }
+    in_batch { print substr($0, 12) }
+' | cmd_lines "$tests/MARK.BAT"
+[ -s "$tests/MARK.BAT" ] || fail "zelpin.txt shows no batch file that begins with @echo off"
+tr -d '\r' <"$top/zelpin.txt" | tr -s ' \n' '  ' | grep -qF "run as 'MARK \"my letter.txt\" 42'" ||
+    fail "zelpin.txt does not say how MARK.BAT is run"
+printf 'cd /d C:\\readme-test\nMARK "my letter.txt" 42\n' | cmd_lines "$tests/RUN.BAT"
 WINEPATH="$profile_name\\zelpin-1.0-win64" wine_cmd 'C:\readme-test\RUN.BAT'
 ! grep -q 'MARK:' "$scratch/out" || fail "MARK.BAT failed: $(cat "$scratch/out")"
 expect_bytes "$tests/HERE.TAG" 'my letter.txt 42:\r\n'
