@@ -7,8 +7,8 @@
 # for each install, after which Vim, Neovim and Emacs jump to the tag's file
 # and line; the usage's examples, with the bytes they write; and the recipes,
 # on real files, a broken C++ one for g++ among them. The Windows and DOS
-# commands run in tests/windows/ and tests/dos/. A command that fails, or one
-# that no test runs, fails the test.
+# commands run in tests/windows/ and tests/dos/. A command that fails, one
+# that no test runs, or a README of over 200 lines fails the test.
 #
 # The installs that change the system (the .deb through apt-get, the tarball
 # and the source to /usr/local) run as root in a mount namespace of their own,
@@ -44,6 +44,9 @@ require_tool sudo sudo
 
 read_readme
 expect_every_chunk_named
+# The README is for users, and short: what one platform's user alone needs
+# is in that platform's manual.
+[ "$(wc -l <"$readme")" -le 200 ] || fail "README.md has $(wc -l <"$readme") lines, over 200: move a platform's details to its manual"
 
 # private_mount FOLDER: FOLDER is bound onto itself, and that mount made
 # private, so that what is mounted over it is this namespace's alone. Where
