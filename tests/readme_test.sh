@@ -325,6 +325,12 @@ usage_and_recipes() {
     printf 'int b;\n' >"$folder/b.c"
     (LC_ALL=ja_JP.UTF-8 && export LC_ALL && run_chunk recipe-grep "$folder")
     expect_bytes "$folder/HERE.TAG" '\225\134\216\246.c 2:\r\n'
+    # The manual's setting for Vim to show that source's Shift JIS as such.
+    setting=$(sed -n 's/^\.Ic :\(set fileencodings=[^ ]*\)$/\1/p' "$build/zelpin.1")
+    [ -n "$setting" ] || fail "the manual gives no :set fileencodings= for Shift JIS contents"
+    encoding=$(cd "$folder" && LC_ALL=ja_JP.UTF-8 command vim -i NONE -n -u NONE -es --cmd "$setting" \
+        -c 'call writefile([&fileencoding], "/dev/stdout")' -c 'qa!' "$(printf '\225\134\216\246.c')" </dev/null)
+    [ "$encoding" = cp932 ] || fail "Vim with the manual's :$setting reads a Shift JIS source as ${encoding:-nothing}, not cp932"
     # The README's word on a colon in a name: it is cut there.
     folder=$(fresh_folder grep-colon)
     printf 'int a;\n/* TODO */\n' >"$folder/x:3.c"
