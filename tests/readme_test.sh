@@ -204,13 +204,13 @@ installed() {
     [ -z "$modes" ] && [ "$(stat -c %a "$2")" = 755 ] ||
         fail "after $1, the program's mode is $(stat -c %a "$2"), and these files' modes are not 644: $modes"
     prefix=${2%/bin/zelpin}
-    for file in $(find "$prefix" -path '*zelpin*' -type f); do
+    find "$prefix" -path '*zelpin*' -type f | while IFS= read -r file; do
         folder=$(dirname "$file")
         while [ "$folder" != "$prefix" ]; do
             [ "$(stat -c %a "$folder")" = 755 ] || fail "after $1 under umask $user_umask, $folder has mode $(stat -c %a "$folder"), not 755"
             folder=$(dirname "$folder")
         done
-    done
+    done || exit 1
 }
 
 # removed WHERE FOLDER: nothing of zelpin's is left below FOLDER, and none on
@@ -369,9 +369,9 @@ usage_and_recipes() {
     shift_jis_name=$(printf '\203\174\201\133\203\147.cpp')
     printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$folder/$shift_jis_name"
     cp "$folder/$shift_jis_name" "$folder/my prog.cpp"
-    LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= g++ -c "$folder/my prog.cpp" -o /dev/null 2>&1 | grep -q 'エラー:' ||
+    LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' g++ -c "$folder/my prog.cpp" -o /dev/null 2>&1 | grep -q 'エラー:' ||
         fail "g++ under LANG=ja_JP.UTF-8 does not speak Japanese; tools/install-dependencies test installs gcc-12-locales"
-    (LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= && export LANG LC_ALL LANGUAGE && run_chunk recipe-compiler "$folder")
+    (LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' && export LANG LC_ALL LANGUAGE && run_chunk recipe-compiler "$folder")
     expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
     rm "$folder/HERE.TAG"
     { cat "$scratch/prelude" && chunk recipe-compiler | sed "s/'my prog.cpp'/'$shift_jis_name'/"; } >"$scratch/run.sh"
