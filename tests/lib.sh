@@ -119,11 +119,13 @@ expect_plain_manual() {
 
 # expect_shipped_readme README LICENCE: the README that a package ships names
 # LICENCE, the licence's file in that package, and says that CONTRIBUTING.md,
-# which no package but the source tarball holds, is in the source tarball.
+# which no package but the source tarball holds, is in the source tarball,
+# with no link to it, which would point nowhere in the package.
 expect_shipped_readme() {
     tr -d '\r' <"$1" | grep -qF "\`$2\`" || fail "$1 does not name the licence's file $2"
-    tr -d '\r' <"$1" | tr -s ' \n' '  ' | grep -qF '[CONTRIBUTING.md](CONTRIBUTING.md), in the source tarball' ||
-        fail "$1 links CONTRIBUTING.md without saying that it is in the source tarball"
+    tr -d '\r' <"$1" | tr -s ' \n' '  ' | grep -qF '`CONTRIBUTING.md`, in the source tarball' ||
+        fail "$1 names CONTRIBUTING.md without saying that it is in the source tarball"
+    ! tr -d '\r' <"$1" | grep -qF '](CONTRIBUTING.md)' || fail "$1 links CONTRIBUTING.md, which the package does not hold"
 }
 
 # run_dosbox DOSBOX ARG...: DOSBox with no display, no sound and a home of the

@@ -46,19 +46,22 @@ chunk_role() {
     *'apt-get remove zelpin') echo deb-remove ;;
     'tar -xzf '*' /usr/local/'*) echo tarball-install-usr-local ;;
     'tar -xzf '*' ~/.local/'*) echo tarball-install-home ;;
-    'cd /usr/local && '*'rm -f '*) echo tarball-remove-usr-local ;;
-    'cd ~/.local && rm -f '*) echo tarball-remove-home ;;
+    'cd zelpin-'*' sudo rm /usr/local/'*) echo tarball-remove-usr-local ;;
+    'cd zelpin-'*' rm ~/.local/'*) echo tarball-remove-home ;;
     *'cmake --install build/release --prefix /usr/local'*) echo source-install-usr-local ;;
     *'cmake --install build/release --prefix ~/.local'*) echo source-install-home ;;
-    'sudo xargs rm -f < build/release/install_manifest.txt && '*) echo source-remove-usr-local ;;
-    'xargs rm -f < build/release/install_manifest.txt && '*) echo source-remove-home ;;
+    'sudo xargs rm -f < build/release/install_manifest.txt'*) echo source-remove-usr-local ;;
+    'xargs rm -f < build/release/install_manifest.txt'*) echo source-remove-home ;;
     'export PATH="$HOME/.local/bin:$PATH"') echo path-home ;;
     'rm ~/.vim/compiler/zelpin.vim && '*) echo vim-remove ;;
-    'C:\> cd '*'"%USERPROFILE%"'*) echo windows-install ;;
-    'C:\> rmdir /s /q '*) echo windows-remove ;;
-    'SET PATH=%PATH%;'*) echo dos-path ;;
-    'C:\> DEL '*) echo dos-remove ;;
-    '[autoexec]'*) echo dos-dosbox ;;
+    'sha256sum -c '*) echo checksums ;;
+    # The Windows and DOS commands are named with or without a prompt
+    # before them, and their tests run them as they stand, so that one
+    # pasted with its prompt fails there.
+    'cd /d "%USERPROFILE%"'* | 'C:\> cd /d "%USERPROFILE%"'*) echo windows-install ;;
+    'rmdir /s /q '* | 'C:\> rmdir /s /q '*) echo windows-remove ;;
+    'SET PATH=%PATH%;'* | 'C:\> SET PATH=%PATH%;'*) echo dos-path ;;
+    'DEL '* | 'C:\> DEL '*) echo dos-remove ;;
     "zelpin 'MY LETTER.TXT' 42 HERE.TAG"*) echo usage-examples ;;
     'ZELPIN ver.'*) echo usage-text ;;
     "vim --cmd 'compiler zelpin' -q HERE.TAG") echo vim-jump ;;
@@ -68,17 +71,8 @@ chunk_role() {
     "(require 'zelpin)") echo emacs-deb ;;
     "(add-to-list 'load-path \"/usr/local/"*"(add-to-list 'load-path \"~/.local/"*"(require 'zelpin)") echo emacs-prefix ;;
     'rm -f HERE.TAG; LC_ALL=C grep -Hn '*) echo recipe-grep ;;
-    'rm -f HERE.TAG; g++ '*) echo recipe-compiler ;;
+    'rm -f HERE.TAG; '*'g++ -c '*) echo recipe-compiler ;;
     'todo: '*) echo recipe-make ;;
-    '@echo off'*) echo windows-batch ;;
-    '@ECHO OFF'*) echo dos-batch ;;
-    # The prompt line that starts a batch file follows the file.
-    'C:\> '*)
-        case $2 in
-        windows-batch | dos-batch) echo "$2-run" ;;
-        *) echo unknown ;;
-        esac
-        ;;
     *) echo unknown ;;
     esac
 }
@@ -111,13 +105,13 @@ expect_bytes() {
 # The names, by the test that runs them. CI runs the set-up commands of a
 # checkout themselves, .ci/run being just those two: no test runs them again.
 setup_roles='setup-build setup-test'
-linux_roles='example deb-install deb-remove tarball-install-usr-local tarball-install-home
+linux_roles='example checksums deb-install deb-remove tarball-install-usr-local tarball-install-home
     tarball-remove-usr-local tarball-remove-home source-install-usr-local source-install-home
     source-remove-usr-local source-remove-home path-home vim-remove
     usage-examples usage-text vim-jump nvim-jump vim-usr-local vim-home
     emacs-deb emacs-prefix recipe-grep recipe-compiler recipe-make'
-windows_roles='windows-install windows-remove windows-batch windows-batch-run'
-dos_roles='dos-path dos-dosbox dos-remove dos-batch dos-batch-run'
+windows_roles='windows-install windows-remove'
+dos_roles='dos-path dos-remove'
 
 # expect_every_chunk_named: every chunk has a name that some test runs.
 expect_every_chunk_named() {

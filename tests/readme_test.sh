@@ -7,9 +7,10 @@
 # for each install, after which Vim, Neovim and Emacs jump to the tag's file
 # and line; the usage's examples, with the bytes they write; and the recipes,
 # on real files, a broken C++ one for g++ among them. The Windows and DOS
-# commands run in tests/windows/ and tests/dos/. A command that fails, or one
-# that no test runs, fails the test; so does a name in the README that holds
-# another version than the build's (expect_version_names).
+# commands run in tests/windows/ and tests/dos/. A command that fails, one
+# that no test runs, or a README of over 200 lines fails the test; so does a
+# name in the README that holds another version than the build's
+# (expect_version_names).
 #
 # The installs that change the system (the .deb through apt-get, the tarball
 # and the source to /usr/local) run as root in a mount namespace of their own,
@@ -52,6 +53,9 @@ require_tool sudo sudo
 read_readme
 expect_every_chunk_named
 expect_version_names "$version" "$3"
+# The README is for users, and short: what one platform's user alone needs
+# is in that platform's manual.
+[ "$(wc -l <"$readme")" -le 200 ] || fail "README.md has $(wc -l <"$readme") lines, over 200: move a platform's details to its manual"
 
 # private_mount FOLDER: FOLDER is bound onto itself, and that mount made
 # private, so that what is mounted over it is this namespace's alone. Where
@@ -144,13 +148,14 @@ nvim() { command nvim --headless -i NONE -n "\$@" -c "call writefile([expand('%:
 EOF
 
 # run_chunk ROLE FOLDER [ANSWER]: the README's ROLE command, run by sh in
-# FOLDER, its output in $scratch/out and $scratch/err; ANSWER, where given, is
-# what the user types when it asks.
+# FOLDER under the umask $user_umask, its output in $scratch/out and
+# $scratch/err; ANSWER, where given, is what the user types when it asks.
+user_umask=$(umask)
 run_chunk() {
     { cat "$scratch/prelude" && chunk "$1"; } >"$scratch/run.sh"
     rm -f "$landed"
     printf '%s\n' "${3:-}" >"$scratch/answer"
-    (cd "$2" && sh -e "$scratch/run.sh" <"$scratch/answer") >"$scratch/out" 2>"$scratch/err" ||
+    (umask "$user_umask" && cd "$2" && sh -e "$scratch/run.sh" <"$scratch/answer") >"$scratch/out" 2>"$scratch/err" ||
         fail "the README's $1 command failed with status $?:
 $(chunk "$1")
 $(cat "$scratch/err")"
@@ -180,6 +185,21 @@ mkdir -p "$scratch/$tarball/share"
 cp "$scratch/staging/bin/zelpin" "$build/tarball/zelpin.1" "$readme" "$(dirname "$readme")/LICENSE" "$scratch/$tarball/"
 cp -R "$scratch/staging/share/vim" "$scratch/staging/share/nvim" "$scratch/staging/share/emacs" "$scratch/$tarball/share/"
 tar -czf "$downloads/$tarball.tar.gz" -C "$scratch" "$tarball"
+# SHA256SUMS, as tools/release writes it, over every download, the zips too,
+# which are not here: the README's check passes on those that are, one OK
+# line each, and fails on a download that lost a byte.
+(cd "$downloads" && sha256sum -- * &&
+    printf '%064d  zelpin-%s-win64.zip\n%064d  zelpin-%s-dos.zip\n' 0 "$version" 0 "$version") >"$scratch/SHA256SUMS"
+folder=$(fresh_folder checksums)
+cp "$downloads"/* "$scratch/SHA256SUMS" "$folder/"
+run_chunk checksums "$folder"
+[ "$(sed 's/: OK$//' "$scratch/out")" = "$(cd "$downloads" && ls)" ] ||
+    fail "the README's checksums command printed: $(cat "$scratch/out")"
+truncate -s -1 "$folder/$tarball.tar.gz"
+! (cd "$folder" && chunk checksums | sh) >"$scratch/out" 2>&1 ||
+    fail "the README's checksums command passed a tarball that lost a byte: $(cat "$scratch/out")"
+grep -qx "$tarball.tar.gz: FAILED" "$scratch/out" || fail "the README's checksums command said of a broken tarball: $(cat "$scratch/out")"
+
 # A checkout whose build/release is this build.
 checkout=$(fresh_folder checkout)
 mkdir "$checkout/build" && ln -s "$build" "$checkout/build/release"
@@ -187,7 +207,8 @@ mkdir "$checkout/build" && ln -s "$build" "$checkout/build/release"
 # installed WHERE PROGRAM MANUAL: the install WHERE put the program on PATH
 # as PROGRAM, and man finds its manual page as MANUAL. Of the files that it
 # put below PROGRAM's prefix, the program alone may be run: its mode is 0755,
-# every other's 0644.
+# every other's 0644; every folder that holds one, up to the prefix, is 0755,
+# for every user to read, whatever $user_umask was.
 installed() {
     [ "$(sh -c 'command -v zelpin')" = "$2" ] || fail "after $1, zelpin is $(sh -c 'command -v zelpin' || echo missing), not $2"
     # Debian's /usr/local/man is a link to /usr/local/share/man.
@@ -195,6 +216,14 @@ installed() {
     modes=$(find "${2%/bin/zelpin}" -path '*zelpin*' -type f ! -path "$2" ! -perm 0644 -printf '%m %p\n')
     [ -z "$modes" ] && [ "$(stat -c %a "$2")" = 755 ] ||
         fail "after $1, the program's mode is $(stat -c %a "$2"), and these files' modes are not 644: $modes"
+    prefix=${2%/bin/zelpin}
+    find "$prefix" -path '*zelpin*' -type f | while IFS= read -r file; do
+        folder=$(dirname "$file")
+        while [ "$folder" != "$prefix" ]; do
+            [ "$(stat -c %a "$folder")" = 755 ] || fail "after $1 under umask $user_umask, $folder has mode $(stat -c %a "$folder"), not 755"
+            folder=$(dirname "$folder")
+        done
+    done || exit 1
 }
 
 # removed WHERE FOLDER: nothing of zelpin's is left below FOLDER, and none on
@@ -249,7 +278,8 @@ listing() {
 }
 
 # settings VIM EMACS FOLDER [USER_FILE...]: a fresh home with the user's own
-# files USER_FILE, paths below it, its Emacs init file EMACS and the README's
+# files USER_FILE, paths below it (an empty folder where the path ends in
+# a slash), its Emacs init file EMACS and the README's
 # Vim setting VIM (or none); what is below FOLDER and ~/.vim before the Vim
 # setting and the install is listed in $scratch/before.
 settings() {
@@ -259,7 +289,10 @@ settings() {
     vim=$1 folder=$3
     shift 3
     for file in "$@"; do
-        mkdir -p "$(dirname "$HOME/$file")" && echo "the user's own" >"$HOME/$file"
+        case $file in
+        */) mkdir -p "$HOME/$file" ;;
+        *) mkdir -p "$(dirname "$HOME/$file")" && echo "the user's own" >"$HOME/$file" ;;
+        esac
     done
     listing "$folder" >"$scratch/before"
     [ -z "$vim" ] || run_chunk "$vim" "$HOME"
@@ -312,6 +345,12 @@ usage_and_recipes() {
     printf 'int b;\n' >"$folder/b.c"
     (LC_ALL=ja_JP.UTF-8 && export LC_ALL && run_chunk recipe-grep "$folder")
     expect_bytes "$folder/HERE.TAG" '\225\134\216\246.c 2:\r\n'
+    # The manual's setting for Vim to show that source's Shift JIS as such.
+    setting=$(sed -n 's/^\.Ic :\(set fileencodings=[^ ]*\)$/\1/p' "$build/zelpin.1")
+    [ -n "$setting" ] || fail "the manual gives no :set fileencodings= for Shift JIS contents"
+    encoding=$(cd "$folder" && LC_ALL=ja_JP.UTF-8 command vim -i NONE -n -u NONE -es --cmd "$setting" \
+        -c 'call writefile([&fileencoding], "/dev/stdout")' -c 'qa!' "$(printf '\225\134\216\246.c')" </dev/null)
+    [ "$encoding" = cp932 ] || fail "Vim with the manual's :$setting reads a Shift JIS source as ${encoding:-nothing}, not cp932"
     # The README's word on a colon in a name: it is cut there.
     folder=$(fresh_folder grep-colon)
     printf 'int a;\n/* TODO */\n' >"$folder/x:3.c"
@@ -343,6 +382,22 @@ usage_and_recipes() {
     expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
     printf 'int f(int x) { return x; }\n' >"$folder/my prog.cpp"
     finds_nothing recipe-compiler "$folder" 'no error found'
+    # Under ja_JP.UTF-8, on a source named in Shift JIS, ポート.cpp, which grep
+    # would take for binary data, and with GCC speaking Japanese, whose
+    # "エラー:" no "error:" matches.
+    folder=$(fresh_folder compiler-japanese)
+    shift_jis_name=$(printf '\203\174\201\133\203\147.cpp')
+    printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$folder/$shift_jis_name"
+    cp "$folder/$shift_jis_name" "$folder/my prog.cpp"
+    LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' g++ -c "$folder/my prog.cpp" -o /dev/null 2>&1 | grep -q 'エラー:' ||
+        fail "g++ under LANG=ja_JP.UTF-8 does not speak Japanese; tools/install-dependencies test installs gcc-12-locales"
+    (LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' && export LANG LC_ALL LANGUAGE && run_chunk recipe-compiler "$folder")
+    expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
+    rm "$folder/HERE.TAG"
+    { cat "$scratch/prelude" && chunk recipe-compiler | sed "s/'my prog.cpp'/'$shift_jis_name'/"; } >"$scratch/run.sh"
+    (cd "$folder" && LC_ALL=ja_JP.UTF-8 sh -e "$scratch/run.sh") >/dev/null 2>"$scratch/err" ||
+        fail "the compiler recipe on a Shift JIS name under ja_JP.UTF-8 failed: $(cat "$scratch/err")"
+    expect_bytes "$folder/HERE.TAG" '\203\174\201\133\203\147.cpp 2:\r\n'
     # A colon in a name, as for grep.
     folder=$(fresh_folder compiler-colon)
     printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$folder/x:3.cpp"
@@ -372,6 +427,7 @@ printf 'printf %%s "$PATH"\n' >"$scratch/print-path"
 path_before_install=$PATH
 settings vim-home emacs-prefix "$HOME/.local"
 PATH=$(echo "$PATH" | sed "s|$HOME/.local/bin:||")
+user_umask=027
 run_chunk tarball-install-home "$downloads"
 path_now
 installed "the tarball to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1"
@@ -386,8 +442,11 @@ run_chunk tarball-remove-home "$downloads"
 run_chunk vim-remove "$HOME"
 removed "the tarball to ~/.local" "$HOME/.local"
 
-settings vim-home emacs-prefix "$HOME/.local" .local/bin/my-tool .local/share/man/man1/my-tool.1 .vim/compiler/my.vim
+# The user's own empty folders, where the install puts its own, stay.
+settings vim-home emacs-prefix "$HOME/.local" .local/bin/my-tool .local/share/man/man1/my-tool.1 .vim/compiler/my.vim \
+    .local/share/emacs/ .local/share/vim/
 PATH=$(echo "$path_before_install" | sed "s|$HOME/.local/bin:||")
+user_umask=077
 run_chunk source-install-home "$checkout"
 path_now
 installed "the source to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1.gz"
@@ -410,16 +469,22 @@ if [ -n "$system" ]; then
 
     # Vim's link to ~/.local's plugin is still there, from an install there:
     # the README's link to /usr/local's replaces it.
+    # A /usr/local with no Emacs folders, which the install makes and the
+    # uninstall takes away again; the next install finds Debian's.
+    mv /usr/local/share/emacs "$scratch/emacs-folders" 2>/dev/null || :
     settings vim-home emacs-prefix /usr/local
     run_chunk vim-usr-local "$HOME"
+    user_umask=027
     run_chunk tarball-install-usr-local "$downloads"
     installed "the tarball to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1
     jumps "the tarball to /usr/local"
     run_chunk tarball-remove-usr-local "$downloads"
     run_chunk vim-remove "$HOME"
     removed "the tarball to /usr/local" /usr/local
+    [ ! -e "$scratch/emacs-folders" ] || mv "$scratch/emacs-folders" /usr/local/share/emacs
 
     settings vim-usr-local emacs-prefix /usr/local
+    user_umask=077
     run_chunk source-install-usr-local "$checkout"
     installed "the source to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1.gz
     jumps "the source to /usr/local"

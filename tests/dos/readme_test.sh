@@ -96,26 +96,18 @@ expect_dosbox_setup() {
     echo "$2's DOSBox set-up puts ZELPIN on PATH"
 }
 
-# The README's, on a drive C: unpacked as the README has it.
+# The README's, on a drive C: unpacked as the README has it, each line as
+# it stands there, as pasted at the prompt.
 drive="$scratch/drive"
 unpack_into "$drive"
 chunk dos-path | crlf "$drive/AUTOEXEC.BAT"
-mkdir "$drive/WORK"
-chunk dos-batch | crlf "$drive/WORK/MARK.BAT"
 commands="$scratch/commands"
-printf 'C:\nCALL C:\\AUTOEXEC.BAT\nCD \\WORK\n' >"$commands"
-printf 'CALL %s\nCOPY HERE.TAG WROTE.TAG\n' "$(prompt_lines "$(chunk dos-batch-run)")" >"$scratch/run"
-add_commands "$scratch/run"
-mark_fails '\WORK'
-printf 'CD \\\n' >"$scratch/remove"
-prompt_lines "$(chunk dos-remove)" >>"$scratch/remove"
+printf 'C:\nCALL C:\\AUTOEXEC.BAT\nMD WORK\nCD WORK\nZELPIN LETTER.TXT 42 HERE.TAG\nCD \\\n' >"$commands"
+chunk dos-remove >"$scratch/remove"
 add_commands "$scratch/remove"
 run_commands "mount c \"$drive\""
-expect_bytes "$drive/WORK/WROTE.TAG" 'LETTER.TXT 42:\r\n'
-expect_mark_failed "$drive/WORK" "the README"
+expect_bytes "$drive/WORK/HERE.TAG" 'LETTER.TXT 42:\r\n'
 [ ! -e "$drive/$folder" ] || fail "the uninstall left C:\\$folder with $(ls "$drive/$folder")"
-chunk dos-dosbox >"$scratch/readme-autoexec"
-expect_dosbox_setup "$scratch/readme-autoexec" "the README"
 echo "every DOS command of the README works as it says"
 
 # ZELPIN.TXT's literal blocks in EXAMPLES, a file each, in their order: the
@@ -175,6 +167,50 @@ prompt_lines "$(cat "$guide/example-blanks")" >>"$scratch/examples"
 long_name=$(printf 'A%.0s' $(seq 116))
 printf 'ZELPIN %s 1 LONGLINE.TAG\nIF NOT ERRORLEVEL 1 ECHO 0>LONGLINE.TXT\n' "$long_name" >>"$scratch/examples"
 printf 'CD \\WORK\nCALL MARK LETTER.TXT 42\nCOPY HERE.TAG WROTE.TAG\n' >>"$scratch/examples"
+# MARK.BAT on the names it must refuse or quote, each in a folder of its own
+# below C:\WORK that holds an old HERE.TAG and the user's file 7, which the
+# name's second word would make the tag file: CALL runs it as typed at the
+# prompt, where DOSBox drops a name's quotes; COMMAND /C splits a quoted name
+# at its blank, as MS-DOS's COMMAND.COM does, and catches the batch file's
+# line. ポ is 83 7C.
+mark_cases='quoted;CALL ..\MARK "MY FILE.C" 7;MY FILE.C 7:
+split;COMMAND /C ..\MARK MY FILE.C 7 > ..\SPLIT.TXT;MARK: no tag written, 3 arguments: quote the name to ZELPIN
+msdos;COMMAND /C ..\MARK "MY FILE.C" 7 > ..\MSDOS.TXT;MARK: no tag written, 3 arguments: quote the name to ZELPIN
+po;CALL ..\MARK "\203\174\201\133\203\147.C" 7;\203|\201[\203g.C 7:
+pipe;CALL ..\MARK \203\174\201\133\203\147.C 7;
+folder;COMMAND /C ..\MARK A.C 7 > ..\FOLDER.TXT;MARK: no tag written, HERE.TAG left as it was'
+printf '%s\n' "$mark_cases" | while IFS=';' read -r name command expected; do
+    mkdir -p "$machine/C/WORK/$name"
+    printf 'mine\r\n' >"$machine/C/WORK/$name/7"
+    if [ "$name" = folder ]; then
+        mkdir "$machine/C/WORK/$name/HERE.TAG" && printf 'mine\r\n' >"$machine/C/WORK/$name/HERE.TAG/F.TXT"
+    else
+        printf 'OLD.C 99:\r\n' >"$machine/C/WORK/$name/HERE.TAG"
+    fi
+    printf 'CD \\WORK\\%s\n%b\n' "$name" "$command"
+done >>"$scratch/examples"
+echo 'CD \WORK' >>"$scratch/examples"
+expect_mark_cases() {
+    printf '%s\n' "$mark_cases" | while IFS=';' read -r name command expected; do
+        folder="$machine/C/WORK/$name"
+        [ "$(cat "$folder/7")" = "$(printf 'mine\r')" ] || fail "ZELPIN.TXT's MARK.BAT, as $command, changed the file 7: $(cat -A "$folder/7")"
+        case $name in
+        quoted | po)
+            expect_bytes "$folder/HERE.TAG" "$expected\\r\\n"
+            [ "$(ls "$folder" | tr '\n' ' ')" = '7 HERE.TAG ' ] || fail "ZELPIN.TXT's MARK.BAT, as $command, left $(ls "$folder")"
+            ;;
+        folder)
+            [ "$(cat "$folder/HERE.TAG/F.TXT")" = "$(printf 'mine\r')" ] || fail "ZELPIN.TXT's MARK.BAT touched the folder HERE.TAG's file"
+            ;;
+        *) [ "$(ls "$folder")" = 7 ] || fail "ZELPIN.TXT's MARK.BAT, as $command, left $(ls "$folder" | tr '\n' ' '), not 7 alone" ;;
+        esac
+        [ -z "$expected" ] || case $name in quoted | po) ;; *)
+            said=$(tr -d '\r' <"$machine/C/WORK/$(echo "$name" | tr a-z A-Z).TXT")
+            [ "$said" = "$expected" ] || fail "ZELPIN.TXT's MARK.BAT, as $command, said: $said"
+            ;;
+        esac
+    done
+}
 # What the README and ZELPIN.TXT say of DOSBox and names beyond ASCII: a tag
 # file whose name has a byte from 0x80 on is an open error, status 10 (here
 # 表, 95 5C, 日本, 93 FA 96 7B, and é, E9); an unquoted 0x7C, the second
@@ -203,6 +239,7 @@ tr -d '\r' <"$scratch/unpacked-guide/$folder/ZELPIN.TXT" | tr -s ' \n' '  ' |
     fail "ZELPIN.TXT does not tell what the cut command line does"
 expect_bytes "$machine/C/WORK/WROTE.TAG" 'LETTER.TXT 42:\r\n'
 expect_mark_failed "$machine/C/WORK" "ZELPIN.TXT"
+expect_mark_cases
 [ "$(tr -d '\r' <"$machine/C/WORK/HIGH.TXT")" = "$(printf '10\n10\n10')" ] && [ -z "$(ls "$machine/C/WORK/HIGH")" ] ||
     fail "DOSBox created a tag file whose name has a byte from 0x80 on: $(ls "$machine/C/WORK/HIGH")"
 [ "$(tr -d '\r\n' <"$machine/C/WORK/PIPE.TXT")" = 1 ] && [ ! -e "$machine/C/WORK/PIPE.TAG" ] ||

@@ -4,9 +4,9 @@
 # under Wine's cmd, for a user whose profile folder has a blank in its name,
 # C:\users\John Smith, beside a folder C:\users\John that holds a file of
 # its own: the install from the zip, which leaves zelpin.exe on PATH and
-# writes a tag file; the batch file of the recipes, run with a name that
-# holds blanks, and with too few arguments, where it must say so and leave
-# no tag file; and the uninstall, which must remove the zelpin folder and
+# writes a tag file; the batch file of zelpin.txt, the zip's manual, run with
+# a name that holds blanks, and with too few arguments, where it must say so
+# and leave no tag file; and the uninstall, which must remove the zelpin folder and
 # nothing else. Every %USERPROFILE% in them is inside double quotes. The zip
 # is unpacked by Debian's bsdtar, which is the tar of Windows 10 and later,
 # in the folder that the install's cd names; the other lines run in cmd.
@@ -59,12 +59,12 @@ cmd_with_profile() {
 }
 
 for role in windows-install windows-remove; do
-    prompt_lines "$(chunk $role)" | sed 's/"[^"]*"//g' | grep -n '%USERPROFILE%' &&
+    chunk $role | sed 's/"[^"]*"//g' | grep -n '%USERPROFILE%' &&
         fail "the README's $role command names %USERPROFILE% outside double quotes"
 done
 
 # The install: tar in the folder that cd names, the rest in cmd.
-prompt_lines "$(chunk windows-install)" >"$scratch/install"
+chunk windows-install >"$scratch/install"
 folder=
 while IFS= read -r line; do
     case $line in
@@ -81,9 +81,17 @@ wine_cmd 'C:\readme-test\INSTALL.BAT'
 [ -f "$profile/$zip_folder/zelpin.exe" ] || fail "the install put no $zip_folder\\zelpin.exe in $profile_name"
 expect_bytes "$profile/HERE.TAG" 'LETTER.TXT 42:\r\n'
 
-# The batch file, with zelpin.exe on PATH as the install leaves it.
-chunk windows-batch | cmd_lines "$tests/MARK.BAT"
-{ printf 'cd /d C:\\readme-test\n' && prompt_lines "$(chunk windows-batch-run)"; } | cmd_lines "$tests/RUN.BAT"
+# zelpin.txt's batch file, its literal block that begins with @echo off, with
+# zelpin.exe on PATH as the install leaves it, run as the manual says.
+tr -d '\r' <"$top/zelpin.txt" | awk '
+    /^           @echo off$/ { in_batch = 1 }
+    in_batch && !/^           / { exit }
+    in_batch { print substr($0, 12) }
+' | cmd_lines "$tests/MARK.BAT"
+[ -s "$tests/MARK.BAT" ] || fail "zelpin.txt shows no batch file that begins with @echo off"
+tr -d '\r' <"$top/zelpin.txt" | tr -s ' \n' '  ' | grep -qF "run as 'MARK \"my letter.txt\" 42'" ||
+    fail "zelpin.txt does not say how MARK.BAT is run"
+printf 'cd /d C:\\readme-test\nMARK "my letter.txt" 42\n' | cmd_lines "$tests/RUN.BAT"
 WINEPATH="$profile_name\\$zip_folder" wine_cmd 'C:\readme-test\RUN.BAT'
 ! grep -q 'MARK:' "$scratch/out" || fail "MARK.BAT failed: $(cat "$scratch/out")"
 expect_bytes "$tests/HERE.TAG" 'my letter.txt 42:\r\n'
@@ -96,8 +104,35 @@ tr -d '\r' <"$scratch/out" | grep -qx 'MARK: no tag written, status 1' ||
     fail "MARK.BAT with too few arguments said: $(cat "$scratch/out")"
 [ "$status" = 1 ] || fail "MARK.BAT with too few arguments ended with status $status"
 [ ! -e "$tests/HERE.TAG" ] || fail "MARK.BAT with too few arguments left HERE.TAG: $(cat -A "$tests/HERE.TAG")"
+# Where HERE.TAG is a folder, with a file or empty, zelpin cannot open it,
+# status 10: the batch file asks nothing (a del of the folder would ask
+# whether to delete its files, and a user answers y), leaves the folder and its file,
+# says that HERE.TAG is left, and ends with that status. Where the old tag is
+# read-only, which root's Wine opens anyway, the call with too few arguments
+# cannot delete it: the line says so, and is the only one.
+left='MARK: no tag written, status %s, HERE.TAG left as it was'
+printf 'y\r\n' >"$scratch/yes"
+for case in folder empty-folder read-only; do
+    mkdir "$tests/HERE.TAG"
+    case $case in
+    folder) echo 'the user'"'"'s' >"$tests/HERE.TAG/F.TXT" && expected=10 arguments='A.C 7' ;;
+    empty-folder) expected=10 arguments='A.C 7' ;;
+    read-only) rmdir "$tests/HERE.TAG" && echo 'OLD.C 99:' >"$tests/HERE.TAG" && chmod 444 "$tests/HERE.TAG" && expected=1 arguments=A.C ;;
+    esac
+    status=0
+    (cd "$tests" && WINEPATH="$profile_name\\$zip_folder" setarch -R "$wine" cmd /c MARK.BAT $arguments) \
+        >"$scratch/out" 2>/dev/null <"$scratch/yes" || status=$?
+    [ "$(tr -d '\r' <"$scratch/out")" = "$(printf "$left" $expected)" ] || fail "MARK.BAT where HERE.TAG is $case said: $(cat "$scratch/out")"
+    [ "$status" = $expected ] || fail "MARK.BAT where HERE.TAG is $case ended with status $status, not zelpin's $expected"
+    case $case in
+    folder) [ "$(cat "$tests/HERE.TAG/F.TXT" 2>/dev/null)" = "the user's" ] || fail "MARK.BAT removed the folder HERE.TAG's file" ;;
+    empty-folder) [ -d "$tests/HERE.TAG" ] || fail "MARK.BAT removed the empty folder HERE.TAG" ;;
+    read-only) [ "$(cat "$tests/HERE.TAG")" = 'OLD.C 99:' ] || fail "MARK.BAT changed the read-only HERE.TAG" ;;
+    esac
+    chmod -R u+w "$tests/HERE.TAG" && rm -rf "$tests/HERE.TAG"
+done
 
-prompt_lines "$(chunk windows-remove)" | cmd_with_profile "$tests/REMOVE.BAT"
+chunk windows-remove | cmd_with_profile "$tests/REMOVE.BAT"
 wine_cmd 'C:\readme-test\REMOVE.BAT'
 [ ! -e "$profile/$zip_folder" ] || fail "the uninstall left $profile_name\\$zip_folder"
 [ "$(cat "$neighbour/LETTER.TXT" 2>/dev/null)" = 'not zelpin' ] || fail "the uninstall removed C:\\users\\John\\LETTER.TXT"

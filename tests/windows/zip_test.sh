@@ -46,6 +46,8 @@ footer=$(tr -d '\r' <"$top/zelpin.txt" | sed -n '/[^ ]/h;${x;p}')
 case $footer in "zelpin $version "*) ;; *) fail "zelpin.txt's footer does not name zelpin $version: $footer" ;; esac
 ! grep -n -e '/usr/' -e '^ *\$ ' "$top/zelpin.txt" || fail "zelpin.txt shows Linux's paths or shell"
 grep -q 'vimfiles\\compiler\\zelpin.vim' "$top/README.md" || fail "the README does not say where the Vim plugin goes"
+# The zip has no man: the README names its manual as the zip holds it.
+tr -d '\r' <"$top/README.md" | grep -qF "\`zelpin.txt\` is the Windows manual" || fail "the README does not name zelpin.txt as the zip's manual"
 # Wine without address-space randomization, as start_wine.sh starts it.
 expect_tag_file setarch -R "$launcher" "$top/zelpin.exe"
 
