@@ -179,7 +179,8 @@ def check_editor_files(lines, root, faults):
                                       f'say M-x {command}')
             elif name.endswith('.vim') and os.path.basename(base) == 'compiler':
                 compiler = name[:-len('.vim')]
-                if f'compiler {compiler}' not in text:
+                # :compiler! sets it for the session, :compiler for a buffer.
+                if not re.search(rf'compiler!? {re.escape(compiler)}\b', text):
                     faults.append(f'the artefact ships {os.path.relpath(full, root)}, and the page does not '
                                   f'say compiler {compiler}')
 
