@@ -64,8 +64,8 @@ chunk_role() {
     'DEL '* | 'C:\> DEL '*) echo dos-remove ;;
     "zelpin 'MY LETTER.TXT' 42 HERE.TAG"*) echo usage-examples ;;
     'ZELPIN ver.'*) echo usage-text ;;
-    "vim --cmd 'compiler zelpin' -q HERE.TAG") echo vim-jump ;;
-    "nvim --cmd 'compiler zelpin' -q HERE.TAG") echo nvim-jump ;;
+    "vim --cmd 'compiler! zelpin' -q HERE.TAG") echo vim-jump ;;
+    "nvim --cmd 'compiler! zelpin' -q HERE.TAG") echo nvim-jump ;;
     'mkdir -p ~/.vim/'*' /usr/local/'*) echo vim-usr-local ;;
     'mkdir -p ~/.vim/'*' ~/.local/'*) echo vim-home ;;
     "(require 'zelpin)") echo emacs-deb ;;

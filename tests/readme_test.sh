@@ -247,11 +247,11 @@ jumps() {
     expect_landed "Vim after $1" "$case/MY LETTER.TXT" 42
     run_chunk nvim-jump "$case"
     expect_landed "Neovim after $1" "$case/MY LETTER.TXT" 42
-    # In a running editor, as the README has it: :compiler zelpin, :cfile HERE.TAG.
+    # In a running editor, as the README has it: :compiler! zelpin, :cfile HERE.TAG.
     for editor in vim nvim; do
         rm -f "$landed"
-        (cd "$case" && . "$scratch/prelude" && $editor -c 'compiler zelpin' -c 'cfile HERE.TAG') ||
-            fail "$editor with :compiler zelpin and :cfile HERE.TAG exited with status $?"
+        (cd "$case" && . "$scratch/prelude" && $editor -c 'compiler! zelpin' -c 'cfile HERE.TAG') ||
+            fail "$editor with :compiler! zelpin and :cfile HERE.TAG exited with status $?"
         expect_landed "$editor's :cfile after $1" "$case/MY LETTER.TXT" 42
     done
     # M-x zelpin-find-tag RET, which takes the HERE.TAG that it offers.

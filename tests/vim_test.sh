@@ -170,9 +170,10 @@ done <<'EOF'
 表示.c \225\134\216\246.c
 EOF
 
-# Every option that the manual and the README set, by set NAME=, is the
-# editor's, as the editor itself says.
-options=$({ manual_text; cat "$source/README.md"; } | grep -o 'set [a-z]*=' | sed 's/^set \(.*\)=$/\1/' | sort -u)
+# Every option that the manual and the README set, by :set NAME= or
+# --cmd 'set NAME=', is the editor's, as the editor itself says; a batch
+# file's set is cmd's.
+options=$({ manual_text; cat "$source/README.md"; } | grep -oE "(:|')set [a-z]*=" | sed "s/^[:']set \(.*\)=\$/\1/" | sort -u)
 [ -n "$options" ] || fail "no set OPTION= in the manual or the README"
 for option in $options; do
     rm -f landed
