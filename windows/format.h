@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The formatted write of the Windows build's fprintf: the whole line in the
 // stream's code page, or nothing at all; or, for a console, the text in
-// UTF-16, written until the console has taken all of it. Plain code, with the code page's conversion and the write
-// handed in, which needs no Windows, so that the host can test it too.
+// UTF-16, written until the console has taken all of it. Plain code, with
+// the code page's conversion and the write handed in, which needs no Windows,
+// so that the host can test it too.
 #ifndef ZELPIN_WINDOWS_FORMAT
 #define ZELPIN_WINDOWS_FORMAT
 
