@@ -52,6 +52,11 @@ require_tool sudo sudo
 
 read_readme
 expect_every_chunk_named
+# The set-up commands, which CI runs as .ci/run, are there, though no test
+# here runs them.
+for role in $setup_roles; do
+    grep -q " $role\$" "$scratch/readme/roles" || fail "the README shows no $role command"
+done
 expect_version_names "$version" "$3"
 # The README is for users, and short: what one platform's user alone needs
 # is in that platform's manual.
