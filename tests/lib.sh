@@ -62,6 +62,40 @@ finish() {
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelpin-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
+# in_mount_namespace ARG...: as root, runs the test again with ARG... in a
+# mount namespace of its own, so that what it mounts goes with it, and with
+# ZELPIN_MOUNT_NAMESPACE set; elsewhere, and in it, returns. In a chroot,
+# whose / is no mount point, the propagation of the namespace's mounts cannot
+# be changed as a whole: each mount is then made private on its own
+# (private_mount) before the test mounts over it.
+in_mount_namespace() {
+    [ "$(id -u)" -eq 0 ] && [ -z "${ZELPIN_MOUNT_NAMESPACE:-}" ] || return 0
+    for propagation in private unchanged; do
+        if unshare --mount --propagation "$propagation" true 2>/dev/null; then
+            rm -rf "$scratch"
+            ZELPIN_MOUNT_NAMESPACE=$propagation exec unshare --mount --propagation "$propagation" sh "$0" "$@"
+        fi
+    done
+}
+
+# private_mount FOLDER: FOLDER is bound onto itself, and that mount made
+# private, so that what is mounted over it is this namespace's alone. Where
+# the bind comes out shared, the mount that holds / is shared with the
+# machine's, and the bind was seen there too: it is taken away again (which
+# the machine sees as well), and the test goes without.
+private_mount() {
+    mount --bind "$1" "$1" 2>"$scratch/mount.log" || {
+        why="no bind of $1 onto itself: $(cat "$scratch/mount.log")"
+        return 1
+    }
+    if awk -v folder="$1" '$5 == folder' /proc/self/mountinfo | tail -n 1 | grep -q ' shared:'; then
+        umount "$1"
+        why="/ is no mount point, and the mount that holds it is shared with the machine's, so no mount here would be this namespace's alone"
+        return 1
+    fi
+    mount --make-rprivate "$1"
+}
+
 # expect_files DIR PATH...: the files below DIR are exactly these paths.
 expect_files() {
     local dir=$1

@@ -29,14 +29,8 @@
 # exits 77, a skip, saying why.
 #
 #   readme_test.sh BUILD VERSION DOS_FOLDER
-if [ "$(id -u)" -eq 0 ] && [ -z "${ZELPIN_README_NAMESPACE:-}" ]; then
-    if unshare --mount --propagation private true 2>/dev/null; then
-        ZELPIN_README_NAMESPACE=private exec unshare --mount --propagation private sh "$0" "$@"
-    elif unshare --mount --propagation unchanged true 2>/dev/null; then
-        ZELPIN_README_NAMESPACE=unchanged exec unshare --mount --propagation unchanged sh "$0" "$@"
-    fi
-fi
 . "$(dirname "$0")/lib.sh"
+in_mount_namespace "$@"
 readme="$(cd "$(dirname "$0")/.." && pwd)/README.md"
 . "$(dirname "$0")/readme_blocks.sh"
 build=$(cd "$1" && pwd)
@@ -62,24 +56,6 @@ expect_version_names "$version" "$3"
 # is in that platform's manual.
 [ "$(wc -l <"$readme")" -le 200 ] || fail "README.md has $(wc -l <"$readme") lines, over 200: move a platform's details to its manual"
 
-# private_mount FOLDER: FOLDER is bound onto itself, and that mount made
-# private, so that what is mounted over it is this namespace's alone. Where
-# the bind comes out shared, the mount that holds / is shared with the
-# machine's, and the bind was seen there too: it is taken away again (which
-# the machine sees as well), and the test goes without.
-private_mount() {
-    mount --bind "$1" "$1" 2>"$scratch/mount.log" || {
-        why="no bind of $1 onto itself: $(cat "$scratch/mount.log")"
-        return 1
-    }
-    if awk -v folder="$1" '$5 == folder' /proc/self/mountinfo | tail -n 1 | grep -q ' shared:'; then
-        umount "$1"
-        why="/ is no mount point, and the mount that holds it is shared with the machine's, so no mount here would be this namespace's alone"
-        return 1
-    fi
-    mount --make-rprivate "$1"
-}
-
 # dpkg's state as of one moment, copied to FOLDER while the test holds
 # dpkg's locks, the frontend's and dpkg's own, as apt and dpkg take them.
 copy_dpkg_state() {
@@ -96,7 +72,7 @@ PYTHON
 # $scratch/layers and are gone with the namespace, and dpkg's state, a copy
 # of its own.
 system=
-if [ -n "${ZELPIN_README_NAMESPACE:-}" ]; then
+if [ -n "${ZELPIN_MOUNT_NAMESPACE:-}" ]; then
     require_tool /usr/bin/python3 python3
     system=overlay
     copy_dpkg_state "$scratch/dpkg" 2>"$scratch/copy.log" || {

@@ -21,11 +21,7 @@ stays_open=$2
 dosbox=$3
 dosbox_conf=$4
 
-# In a mount namespace of its own, so that the tmpfs goes with the test.
-if [ -z "${ZELPIN_DISK_TEST_UNSHARED:-}" ] && [ "$(id -u)" = 0 ] &&
-    unshare --mount --propagation private true 2>/dev/null; then
-    ZELPIN_DISK_TEST_UNSHARED=1 exec unshare --mount --propagation private sh "$0" "$@"
-fi
+in_mount_namespace "$@"
 
 mkdir "$scratch/c" "$scratch/d"
 cp "$program" "$scratch/c/ZELPIN.COM"
@@ -35,8 +31,10 @@ run_dosbox "$dosbox" -conf "$dosbox_conf" -c "mount c \"$scratch/c\"" -c c: -c '
 printf 'left open\r\n' | cmp - "$scratch/c/LEFT.TXT" ||
     fail "the stream that STAYOPEN.COM left open was not written out at its exit"
 
-if [ -z "${ZELPIN_DISK_TEST_UNSHARED:-}" ]; then
+if [ -z "${ZELPIN_MOUNT_NAMESPACE:-}" ]; then
     left_out "a full disk needs root to mount a tmpfs in a mount namespace of the test's own"
+elif ! private_mount "$scratch/d"; then
+    left_out "the full disk's folder cannot be made a mount of the test's own: $why"
 elif ! mount -t tmpfs -o size=64k zelpin-full "$scratch/d"; then
     left_out "a tmpfs cannot be mounted here"
 else
@@ -51,6 +49,7 @@ else
     [ "$status" = 0 ] && [ ! -s "$scratch/d/NEW2.TAG" ] ||
         fail "DOSBox no longer hides a full disk: ERRORLEVEL $status (0 or 1 and more), NEW2.TAG of" \
             "$(wc -c <"$scratch/d/NEW2.TAG") bytes; change the manual's DOS stretch, which says it does"
-    umount "$scratch/d"
+    # The tmpfs, then the folder's bind onto itself.
+    umount "$scratch/d" && umount "$scratch/d"
 fi
 finish "a stream left open reaches the disk at exit, and DOSBox reports a full disk as success"
