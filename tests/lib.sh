@@ -62,6 +62,18 @@ finish() {
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelpin-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
+# linux_tarball_tree BUILD VERSION SOURCE FOLDER: the folder of the Linux
+# tarball, laid out as tools/release lays it out, from BUILD's install and
+# SOURCE's README.md and LICENSE, below FOLDER; prints its path.
+linux_tarball_tree() {
+    local tree=$4/zelpin-$2-linux-$(uname -m)
+    cmake --install "$1" --prefix "$4/install" --strip >/dev/null
+    mkdir -p "$tree/share"
+    cp "$4/install/bin/zelpin" "$1/tarball/zelpin.1" "$3/README.md" "$3/LICENSE" "$tree/"
+    cp -R "$4/install/share/vim" "$4/install/share/nvim" "$4/install/share/emacs" "$tree/share/"
+    echo "$tree"
+}
+
 # in_mount_namespace ARG...: as root, runs the test again with ARG... in a
 # mount namespace of its own, so that what it mounts goes with it, and with
 # ZELPIN_MOUNT_NAMESPACE set; elsewhere, and in it, returns. In a chroot,

@@ -26,12 +26,7 @@ deb)
     ;;
 tarball)
     page=$build/tarball/zelpin.1
-    prefix=$scratch/prefix
-    cmake --install "$build" --prefix "$prefix" --strip >/dev/null
-    root=$scratch/zelpin-$version-linux-$(uname -m)
-    mkdir -p "$root/share"
-    cp "$prefix/bin/zelpin" "$page" "$(dirname "$0")/../README.md" "$(dirname "$0")/../LICENSE" "$root/"
-    cp -R "$prefix/share/vim" "$prefix/share/nvim" "$prefix/share/emacs" "$root/share/"
+    root=$(linux_tarball_tree "$build" "$version" "$(dirname "$0")/.." "$scratch")
     ;;
 windows)
     unpack_zip "$build" "zelpin-$version-win64"

@@ -160,11 +160,7 @@ downloads=$(fresh_folder downloads)
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
 cp "$scratch/package"/zelpin_*.deb "$downloads/"
 # The Linux tarball, laid out as tools/release lays it out.
-tarball=zelpin-$version-linux-$(uname -m)
-cmake --install "$build" --prefix "$scratch/staging" --strip >/dev/null
-mkdir -p "$scratch/$tarball/share"
-cp "$scratch/staging/bin/zelpin" "$build/tarball/zelpin.1" "$readme" "$(dirname "$readme")/LICENSE" "$scratch/$tarball/"
-cp -R "$scratch/staging/share/vim" "$scratch/staging/share/nvim" "$scratch/staging/share/emacs" "$scratch/$tarball/share/"
+tarball=$(basename "$(linux_tarball_tree "$build" "$version" "$(dirname "$readme")" "$scratch")")
 tar -czf "$downloads/$tarball.tar.gz" -C "$scratch" "$tarball"
 # SHA256SUMS, as tools/release writes it, over every download, the zips too,
 # which are not here: the README's check passes on those that are, one OK
