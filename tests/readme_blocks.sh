@@ -25,17 +25,15 @@ read_readme() {
         { close_chunk(); in_block = 0; previous_blank = 0 }
         BEGIN { previous_blank = 1 }
     ' "$readme"
-    local chunk previous=none role
+    local chunk role
     : >"$dir/roles"
     for chunk in "$dir"/[0-9][0-9][0-9]; do
-        role=$(chunk_role "$(cat "$chunk")" "$previous")
+        role=$(chunk_role "$(cat "$chunk")")
         echo "${chunk##*/} $role" >>"$dir/roles"
-        previous=$role
     done
 }
 
-# chunk_role TEXT PREVIOUS: the name of the chunk TEXT, which follows the
-# chunk named PREVIOUS; "unknown" where no name fits.
+# chunk_role TEXT: the name of the chunk TEXT; "unknown" where no name fits.
 chunk_role() {
     case $1 in
     # The set-up commands of a checkout, which CI runs: the tests do not.
