@@ -13,7 +13,7 @@
 # the fault that they avoid. The linux preset of CMakePresets.json takes the
 # file that ZELPIN_PLATFORM names; a row of the table in docs/port.md and its
 # name in README.md's Platforms section are all else that it needs, as
-# tests/platforms_test.cmake checks. The target's musl lives beside the
+# tests/ci/platforms_test.cmake checks. The target's musl lives beside the
 # host's, so look-ups are not re-rooted.
 
 # musl/ reads a platform's names alone, without taking it as the toolchain.

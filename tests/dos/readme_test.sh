@@ -21,9 +21,9 @@
 # a version holds the build's.
 #
 #   readme_test.sh BUILD DOSBOX DOSBOX_CONF VERSION DOS_FOLDER
-. "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/../lib/lib.sh"
 readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
-. "$(dirname "$0")/../readme_blocks.sh"
+. "$(dirname "$0")/../docs/readme_blocks.sh"
 build=$1
 dosbox=$2
 dosbox_conf=$3

@@ -8,7 +8,7 @@
 # from it writes a tag file under DOSBox.
 #
 #   zip_test.sh BUILD PROGRAM DOSBOX DOSBOX_CONF VERSION DOS_FOLDER
-. "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/../lib/lib.sh"
 build=$1
 program=$2
 dosbox=$3

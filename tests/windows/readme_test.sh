@@ -13,9 +13,9 @@
 # Every name in the README that holds a version holds the build's.
 #
 #   readme_test.sh BUILD WINE VERSION DOS_FOLDER
-. "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/../lib/lib.sh"
 readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
-. "$(dirname "$0")/../readme_blocks.sh"
+. "$(dirname "$0")/../docs/readme_blocks.sh"
 build=$1
 wine=$2
 version=$3

@@ -1,0 +1,130 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# What stops the release: tools/release, run on a clone of the checked-out
+# commit, fails, says that it stopped, leaves the clone's dist/ as it was, and
+# leaves TMPDIR as it was but for its own folder, which it keeps with the
+# logs. Each case:
+#   windows_compiler   MinGW-w64 hidden from PATH, every platform built with
+#                      --skip-tables: it names Windows alone and shows the
+#                      end of Windows's log.
+#   dos_table          a dosbox on PATH that fails, the trial of Linux here
+#                      and DOS with their tables (Linux's runs lintian, whose
+#                      folders must stay in the release's own): it names DOS
+#                      alone.
+#   size_limit         the size limit lowered to 1 KiB, every platform built
+#                      and packed with --skip-tables: it names each program
+#                      as over the limit.
+. "$(dirname "$0")/../lib/lib.sh"
+require_tool git git
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+commit=$(git -C "$repo" rev-parse HEAD)
+hidden=x86_64-w64-mingw32-
+clone=$scratch/source
+
+git clone -q --no-checkout "$repo" "$clone"
+git -C "$clone" checkout -q --detach "$commit"
+
+# A dist/ of an earlier release, which must stay as it is.
+mkdir "$clone/dist"
+printf 'an earlier release\n' >"$clone/dist/SHA256SUMS"
+touch -d @0 "$clone/dist/SHA256SUMS" "$clone/dist"
+dist_now() {
+    (cd "$clone" && stat -c '%i %Y %s %n' dist dist/* && cat dist/SHA256SUMS && ls -d dist.new 2>/dev/null || true)
+}
+dist_before=$(dist_now)
+
+# PATH as it is, but for the MinGW-w64 programs: a folder of links to every
+# other program on it.
+mkdir "$scratch/no-mingw"
+printf '%s\n' "$PATH" | tr : '\n' | while read -r dir; do
+    for program in "$dir"/*; do
+        name=${program##*/}
+        case $name in "$hidden"*) continue ;; esac
+        [ -x "$program" ] && [ ! -e "$scratch/no-mingw/$name" ] && ln -s "$program" "$scratch/no-mingw/$name" || true
+    done
+done
+! PATH=$scratch/no-mingw command -v "${hidden}g++-posix" >/dev/null || fail "${hidden}g++-posix is still on PATH"
+
+# A dosbox that starts no program and fails.
+mkdir "$scratch/failing-dosbox"
+printf '#!/bin/sh\necho "dosbox: failing on purpose" >&2\nexit 1\n' >"$scratch/failing-dosbox/dosbox"
+chmod +x "$scratch/failing-dosbox/dosbox"
+
+# stopped_release CASE [VARIABLE=VALUE...] -- OPTION...: runs the release in
+# the clone with these variables and options, and its own TMPDIR, which holds
+# a file of its own beforehand; checks what every stop does. $log is then the
+# release's output, $failed its lines that name a failed platform, $kept the
+# folder that it kept.
+stopped_release() {
+    case=$1
+    shift
+    tmp=$scratch/tmp-$case
+    mkdir "$tmp"
+    touch "$tmp/not-the-release's"
+    tmp_before=$(ls -A "$tmp")
+    status=0
+    (
+        cd "$clone"
+        while [ "$1" != -- ]; do
+            export "${1?}"
+            shift
+        done
+        shift
+        TMPDIR=$tmp tools/release "$@"
+    ) >"$scratch/$case.log" 2>&1 || status=$?
+    log=$(cat "$scratch/$case.log")
+    [ "$status" -ne 0 ] || fail "$case: the release did not stop:
+$log"
+    printf '%s\n' "$log" | grep -q '^release: stopped; dist/ was not written' || fail "$case: the release does not say it stopped:
+$log"
+    dist_after=$(dist_now)
+    [ "$dist_after" = "$dist_before" ] || fail "$case: the release that stopped changed dist/:
+$dist_after
+where it was:
+$dist_before"
+    added=$(ls -A "$tmp" | grep -vxF "$tmp_before" || true)
+    case $added in
+    zelpin-release-*) [ "$(printf '%s\n' "$added" | wc -l)" -eq 1 ] || fail "$case: the release left in TMPDIR:
+$added" ;;
+    *) fail "$case: the release left in TMPDIR, beside what was there:
+$added" ;;
+    esac
+    [ "$(ls -A "$tmp" | grep -xF "$tmp_before")" = "$tmp_before" ] || fail "$case: the release removed from TMPDIR what was there"
+    kept=$tmp/$added
+    failed=$(grep 'failed to build or pass its tests' "$scratch/$case.log" || true)
+}
+
+# expect_failed PLATFORM PRESET: the release names PLATFORM alone as failed,
+# and kept PRESET's log.
+expect_failed() {
+    case $failed in
+    "release: $1 "*) ;;
+    *) fail "$case: the release does not name $1 as the platform that failed:
+$log" ;;
+    esac
+    [ "$(printf '%s\n' "$failed" | wc -l)" -eq 1 ] || fail "$case: the release names more platforms than $1:
+$failed"
+    [ -f "$kept/logs/$2.log" ] || fail "$case: the release did not keep $1's log in $kept/logs"
+}
+
+stopped_release windows_compiler PATH="$scratch/no-mingw" -- --skip-tables
+expect_failed Windows windows
+printf '%s\n' "$log" | grep -q "${hidden}g++-posix" || fail "$case: the release does not show the end of Windows's log:
+$log"
+
+stopped_release dos_table PATH="$scratch/failing-dosbox:$PATH" -- --only=test,dos
+expect_failed DOS dos
+printf '%s\n' "$log" | grep -q '^release: Linux .* passed in [0-9]* s$' || fail "$case: Linux here did not pass:
+$log"
+
+stopped_release size_limit ZELPIN_RELEASE_MOST_BYTES=1024 -- --skip-tables
+[ -z "$failed" ] || fail "$case: a platform failed:
+$log"
+for program in ZELPIN.COM zelpin.exe 'zelpin for Linux on [a-z0-9_]*'; do
+    printf '%s\n' "$log" | grep -q "^release: $program is over 1024 bytes$" ||
+        fail "$case: the release does not name $program as over the limit:
+$log"
+done
+
+echo "the release stops where Windows cannot build, where DOS's table fails, and where a program is over" \
+    "the limit, and leaves dist/ and TMPDIR as they were"
