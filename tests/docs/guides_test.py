@@ -30,10 +30,12 @@ is known by its text alone, with no marks:
   apt-cache policy, ls, grep) are run, and must succeed. Any other program
   must be on PATH.
 
+Each path of the tree that a guide names, below one of its folders, is there.
 Each guide is at most 300 lines, and each paragraph, list item or table row
 at most 12. So a porter's command that names a preset arm-hf, a trial release with
---only=msdos, or an Emacs line that sets a variable that does not exist each
-fail here, naming the guide's line.
+--only=msdos, an Emacs line that sets a variable that does not exist, or a
+file named where it was before it moved each fail here, naming the guide's
+line.
 """
 import atexit
 import glob
@@ -433,6 +435,26 @@ def check_vim_expressions():
 MOST_LINES, MOST_PARAGRAPH_LINES = 300, 12
 
 
+TOP_FOLDERS = {entry.name for entry in os.scandir(SOURCE) if entry.is_dir() and entry.name not in ('build', 'dist', '.git')}
+
+
+def check_named_paths(guide, where):
+    """Each path of the tree that the guide names, as `folder/...` below one of
+    the tree's folders, is there, or is a program that a source of the same
+    name in its folder builds (tests/windows/spawn_units.exe); one with a
+    placeholder, <arch> or *, is left alone."""
+    with open(guide, encoding='utf-8') as f:
+        lines = f.read().split('\n')
+    for number, line in enumerate(lines, 1):
+        for path in re.findall(r'`([^`\s<>*]+/[^`\s<>*]*)`', line):
+            if path.split('/')[0] not in TOP_FOLDERS:
+                continue
+            full = os.path.join(SOURCE, path.split('#')[0])
+            stem = os.path.splitext(full)[0]
+            if not os.path.exists(full) and not glob.glob(glob.escape(stem) + '.*'):
+                fault(f'{where}:{number}', f'names {path}, which is not in the tree')
+
+
 def check_lengths(guide, where):
     """The guide is short, and so is each of its paragraphs: a list item or
     a table row starts one of its own, and a code block is none."""
@@ -458,6 +480,7 @@ def main():
     count = 0
     for guide in guides:
         check_lengths(guide, os.path.relpath(guide, SOURCE))
+        check_named_paths(guide, os.path.relpath(guide, SOURCE))
         for number, text in chunks(guide):
             where = f'{os.path.relpath(guide, SOURCE)}:{number}'
             count += 1
