@@ -14,6 +14,7 @@
 #   size_limit         the size limit lowered to 1 KiB, every platform built
 #                      and packed with --skip-tables: it names each program
 #                      as over the limit.
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 require_tool git git
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -55,13 +56,17 @@ chmod +x "$scratch/failing-dosbox/dosbox"
 # a file of its own beforehand; checks what every stop does. $log is then the
 # release's output, $failed its lines that name a failed platform, $kept the
 # folder that it kept.
+# entries FOLDER: the names in FOLDER, dot files too, a line each.
+entries() {
+    find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort
+}
 stopped_release() {
     case=$1
     shift
     tmp=$scratch/tmp-$case
     mkdir "$tmp"
     touch "$tmp/not-the-release's"
-    tmp_before=$(ls -A "$tmp")
+    tmp_before=$(entries "$tmp")
     status=0
     (
         cd "$clone"
@@ -82,14 +87,14 @@ $log"
 $dist_after
 where it was:
 $dist_before"
-    added=$(ls -A "$tmp" | grep -vxF "$tmp_before" || true)
+    added=$(entries "$tmp" | grep -vxF "$tmp_before" || true)
     case $added in
     zelpin-release-*) [ "$(printf '%s\n' "$added" | wc -l)" -eq 1 ] || fail "$case: the release left in TMPDIR:
 $added" ;;
     *) fail "$case: the release left in TMPDIR, beside what was there:
 $added" ;;
     esac
-    [ "$(ls -A "$tmp" | grep -xF "$tmp_before")" = "$tmp_before" ] || fail "$case: the release removed from TMPDIR what was there"
+    [ "$(entries "$tmp" | grep -xF "$tmp_before")" = "$tmp_before" ] || fail "$case: the release removed from TMPDIR what was there"
     kept=$tmp/$added
     failed=$(grep 'failed to build or pass its tests' "$scratch/$case.log" || true)
 }
