@@ -17,6 +17,7 @@
 # list gives on each host that a porter may use, by packages_used.py.
 #
 #   dependencies_test.sh PYTHON3
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 python3=$1
 source=$(cd "$(dirname "$0")/../.." && pwd)

@@ -11,6 +11,7 @@
 # that passed too; and it fails where no run left its XML.
 #
 #   platform_summary_test.sh SOURCE_DIR
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 summary="$1/tools/platform-summary"
 logs="$scratch/logs"

@@ -9,6 +9,7 @@
 # too, and with every place, and CMakePresets.json as it was, the test passes.
 #
 #   platforms_porter_trial_test.sh SOURCE_DIR
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 source_dir=$1
 tree="$scratch/tree"

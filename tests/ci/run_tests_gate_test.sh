@@ -22,6 +22,7 @@
 #     workflow: the run passes; the same skip in another workflow fails it.
 #
 #   run_tests_gate_test.sh CMAKE
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 real_cmake=$1
 source=$(cd "$(dirname "$0")/../.." && pwd)

@@ -9,6 +9,7 @@
 #
 #   linux_manual_test.sh PAGE deb
 #   linux_manual_test.sh PAGE tarball VERSION
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 page=$1
 package=$2

@@ -9,6 +9,7 @@
 # is missing.
 #
 #   man_test.sh PAGE SOURCE
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 page=$1
 source=$2
@@ -40,13 +41,12 @@ wide=$(awk 'length > 78' "$scratch/mandoc.txt")
 $wide"
 # The header and the footer name the program and its version, not "BSD",
 # as mandoc and as man (groff, through man-db) show them.
-expect_own_header_and_footer() {
-    local header footer
+expect_own_header_and_footer() (
     header=$(sed -n '/[^ ]/{p;q}' "$2")
     footer=$(sed -n '/[^ ]/h;${x;p}' "$2")
     case $header in *BSD* | '') fail "$1 shows the header: $header" ;; esac
     case $footer in *BSD*) fail "$1 shows the footer: $footer" ;; "zelpin "[0-9]*) ;; *) fail "$1 shows the footer: $footer" ;; esac
-}
+)
 expect_own_header_and_footer mandoc "$scratch/mandoc.txt"
 if command -v man >/dev/null; then
     MANPAGER=cat MANWIDTH=80 man -l "$page" 2>/dev/null | sed "s/.$(printf '\b')//g" >"$scratch/man.txt"

@@ -10,6 +10,7 @@
 # ZELPIN_TEST... with --statuses, once for each Windows code page's run.
 #
 #   manual_words_test.sh BUILD deb|tarball|windows|dos VERSION ZELPIN_TEST...
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 build=$1
 artefact=$2

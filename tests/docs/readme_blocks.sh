@@ -1,4 +1,6 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=sh
+# shellcheck disable=SC2154 # $scratch is lib.sh's and $readme the test's, which source this file
 # The commands that README.md shows, for the tests that run them: each
 # 4-space-indented code block, cut at its blank lines into chunks, and each
 # chunk named by what it does. The tests source this file after lib.sh,
@@ -11,8 +13,8 @@
 # read_readme: the chunks below $scratch/readme, one file a chunk, numbered in
 # their order, the 4 spaces of the block's indent taken off; and
 # $scratch/readme/roles, a line per chunk: its number and its name.
-read_readme() {
-    local dir="$scratch/readme"
+read_readme() (
+    dir="$scratch/readme"
     mkdir -p "$dir"
     awk -v dir="$dir" '
         function close_chunk() { if (lines > 0) { close(file); lines = 0 } }
@@ -25,13 +27,12 @@ read_readme() {
         { close_chunk(); in_block = 0; previous_blank = 0 }
         BEGIN { previous_blank = 1 }
     ' "$readme"
-    local chunk role
     : >"$dir/roles"
     for chunk in "$dir"/[0-9][0-9][0-9]; do
         role=$(chunk_role "$(cat "$chunk")")
         echo "${chunk##*/} $role" >>"$dir/roles"
     done
-}
+)
 
 # chunk_role TEXT: the name of the chunk TEXT; "unknown" where no name fits.
 chunk_role() {
@@ -77,15 +78,14 @@ chunk_role() {
 
 # chunk ROLE: the text of the one chunk named ROLE; fails where the README
 # has none or more than one.
-chunk() {
-    local numbers
+chunk() (
     numbers=$(awk -v role="$1" '$2 == role { print $1 }' "$scratch/readme/roles")
     case $numbers in
     '') fail "the README shows no $1 command any more: change its test with it" ;;
     *[!0-9]*) fail "the README shows more than one $1 command: $(echo $numbers)" ;;
     esac
     cat "$scratch/readme/$numbers"
-}
+)
 
 # prompt_lines TEXT: the lines of TEXT without their prompt, "C:\> " or one
 # of another folder ("C:\SRC>"), and the blank after it where there is one.
@@ -112,8 +112,7 @@ windows_roles='windows-install windows-remove'
 dos_roles='dos-path dos-remove'
 
 # expect_every_chunk_named: every chunk has a name that some test runs.
-expect_every_chunk_named() {
-    local number role
+expect_every_chunk_named() (
     while read -r number role; do
         case " $(echo $setup_roles $linux_roles $windows_roles $dos_roles) " in
         *" $role "*) ;;
@@ -121,18 +120,17 @@ expect_every_chunk_named() {
 $(cat "$scratch/readme/$number")" ;;
         esac
     done <"$scratch/readme/roles"
-}
+)
 
 # expect_version_names VERSION DOS_FOLDER: every name in the README that
 # holds a version, a download's (zelpin-1.0-win64.zip, zelpin_1.0_amd64.deb),
 # the DOS zip's folder (ZELPIN10) and the usage text's (ver.1.0), names the
 # build's, so that a release's README names its own files and no other's.
-expect_version_names() {
-    local names
+expect_version_names() (
     names=$(grep -oE 'zelpin[-_][0-9][0-9.]*[0-9]|ZELPIN[0-9]+\b|ver\.[0-9][0-9.]*[0-9]' "$readme" | LC_ALL=C sort -u |
         grep -vxF -e "zelpin-$1" -e "zelpin_$1" -e "$2" -e "ver.$1" || true)
     [ -z "$names" ] || fail "the README names $(echo $names), and the build is version $1, its DOS folder $2:" \
         "a release's names in the README are its own"
     grep -qF "zelpin-$1" "$readme" && grep -qF "zelpin_$1" "$readme" && grep -qF "$2" "$readme" ||
         fail "the README names no download of version $1, or not the DOS folder $2"
-}
+)

@@ -29,9 +29,11 @@
 # exits 77, a skip, saying why.
 #
 #   readme_test.sh BUILD VERSION DOS_FOLDER
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 in_mount_namespace "$@"
 readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
+# shellcheck source=readme_blocks.sh
 . "$(dirname "$0")/readme_blocks.sh"
 build=$(cd "$1" && pwd)
 version=$2

@@ -15,6 +15,7 @@
 #   is left out, and the test ends as skipped, saying why.
 #
 #   disk_test.sh ZELPIN STAYOPEN DOSBOX DOSBOX_CONF
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 program=$1
 stays_open=$2

@@ -21,8 +21,10 @@
 # a version holds the build's.
 #
 #   readme_test.sh BUILD DOSBOX DOSBOX_CONF VERSION DOS_FOLDER
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
+# shellcheck source=../docs/readme_blocks.sh
 . "$(dirname "$0")/../docs/readme_blocks.sh"
 build=$1
 dosbox=$2
@@ -48,11 +50,11 @@ add_commands() {
 # run_commands MOUNT...: DOSBox with the test's configuration, each MOUNT a
 # "mount c FOLDER" line, and then the lines of $commands, which it runs as a
 # batch file of drive D:, since it drops -c commands after the eleventh.
-run_commands() {
+run_commands() (
     mkdir -p "$scratch/steps"
     crlf "$scratch/steps/STEPS.BAT" <"$commands"
     set -- "$@" "mount d \"$scratch/steps\""
-    local count=$#
+    count=$#
     # Each MOUNT, taken from the front, goes to the end after its -c.
     while [ "$count" -gt 0 ]; do
         set -- "$@" -c "$1"
@@ -60,7 +62,7 @@ run_commands() {
         count=$((count - 1))
     done
     run_dosbox "$dosbox" -conf "$dosbox_conf" "$@" -c 'CALL D:\STEPS.BAT' -c exit
-}
+)
 
 # The zip, unpacked with unzip into FOLDER.
 unpack_into() {
@@ -85,7 +87,7 @@ expect_mark_failed() {
 # its configuration and the zip unpacked into ~/dos, finds ZELPIN on PATH,
 # and runs no C:\AUTOEXEC.BAT of its own accord.
 expect_dosbox_setup() {
-    rm -rf "$scratch/home"
+    rm -rf "${scratch:?}/home"
     unpack_into "$scratch/home/dos"
     printf 'ECHO ran>RAN.TXT\r\n' >"$scratch/home/dos/AUTOEXEC.BAT"
     { sed '$d' "$dosbox_conf" && cat "$1"; } >"$scratch/dosbox.conf"
@@ -132,7 +134,7 @@ for block in "$guide"/[0-9][0-9][0-9]; do
     'C:\>CD \SRC'*) name=example-folder ;;
     'C:\>MD '*'C:\>COPY A:'*) name=install ;;
     "SET PATH=%PATH%;C:\\$folder") name=path ;;
-    '@ECHO OFF'*) name=batch ;;
+    '@ECHO OFF'*) name='batch' ;;
     'C:\>DEL '*'C:\>RD '*) name=remove ;;
     '[autoexec]'*) name=dosbox ;;
     # Vim's settings, for a DOS Vim: typed in the editor, not at the prompt.

@@ -8,6 +8,7 @@
 # from it writes a tag file under DOSBox.
 #
 #   zip_test.sh BUILD PROGRAM DOSBOX DOSBOX_CONF VERSION DOS_FOLDER
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 build=$1
 program=$2
@@ -25,12 +26,12 @@ is_dos_name() {
 
 # is_dos_path ENTRY: the zip's ENTRY is a file in at most one folder, or that
 # folder, each part a DOS name.
-is_dos_path() {
-    local path=${1%/} rest
+is_dos_path() (
+    path=${1%/}
     rest=${path#*/}
     case $rest in */*) return 1 ;; esac
     is_dos_name "${path%%/*}" && { [ "$rest" = "$path" ] || is_dos_name "$rest"; }
-}
+)
 
 unpack_zip "$build" "zelpin-$version-dos" "$folder"
 zip_entries "$zip" >"$scratch/entries"

@@ -1,4 +1,6 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=sh
+# shellcheck disable=SC2154 # $scratch is lib.sh's, which the tests source first
 # The tag lines that every editor's test reads, one a line: the line number,
 # a blank, and the file name, which may hold blanks. The line number is the
 # tag line's last field, so x 3:y.txt, which looks like a tag line itself,
@@ -20,6 +22,7 @@ editor_cases() {
 
 # case_fields CASE: $line and $name, the line number and the name of the
 # case CASE, its blanks kept, which read would take away.
+# shellcheck disable=SC2034 # $line and $name are the caller's
 case_fields() {
     line=${1%% *}
     name=${1#* }
@@ -29,7 +32,7 @@ case_fields() {
 # current one, where the file NAME holds the lines 1 to 100, each its own
 # number, and ZELPIN has written HERE.TAG to point at its line LINE.
 make_case() {
-    cd "$(mktemp -d "$scratch/case-XXXXXX")"
+    cd "$(mktemp -d "$scratch/case-XXXXXX")" || exit
     mkdir -p "$(dirname "$3")"
     seq 100 >"$3"
     "$1" "$3" "$2" HERE.TAG || fail "zelpin exited with status $?"
@@ -46,24 +49,25 @@ make_case() {
 # is there too; and a name that begins with a blank, though the name without
 # it is there.
 make_session() {
-    cd "$(mktemp -d "$scratch/session-XXXXXX")"
+    cd "$(mktemp -d "$scratch/session-XXXXXX")" || exit
     mkdir ソース
     echo 'in the folder' >ソース/表示.c
     echo 'without the blank' >LEAD.TXT
     expected=
     marks=0
-    local mark line bytes name
+    # The loop's names are its own, since its caller's $line and $name are
+    # the case's (case_fields).
     while IFS= read -r mark; do
-        line=${mark%% *}
+        mark_line=${mark%% *}
         mark=${mark#* }
-        bytes=${mark%% *}
-        name=${mark#* }
-        seq 100 >"$name"
+        mark_bytes=${mark%% *}
+        mark_name=${mark#* }
+        seq 100 >"$mark_name"
         marks=$((marks + 1))
-        printf 'exec "%s" "$(printf "%s")" %s HERE.TAG\n' "$1" "$bytes" "$line" >"mark-$marks.sh"
-        expected="$expected$name
-$line
-$line
+        printf 'exec "%s" "$(printf "%s")" %s HERE.TAG\n' "$1" "$mark_bytes" "$mark_line" >"mark-$marks.sh"
+        expected="$expected$mark_name
+$mark_line
+$mark_line
 "
     done <<'MARKS'
 3 \343\203\235\343\203\274\343\203\210.c ポート.c

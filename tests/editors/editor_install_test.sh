@@ -17,7 +17,9 @@
 # an editor is missing.
 #
 #   editor_install_test.sh BUILD
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
+# shellcheck source=editor_cases.sh
 . "$(dirname "$0")/editor_cases.sh"
 build=$(cd "$1" && pwd)
 
@@ -85,15 +87,15 @@ run_nvim() { nvim "$@"; }
 # vim_lands EDITOR PLUGIN ARGUMENT...: EDITOR, started with a user's start-up
 # but no vimrc, lands on the case's line, having read the compiler plugin
 # from PLUGIN.
-vim_lands() {
-    local editor=$1 plugin=$2
+vim_lands() (
+    editor=$1 plugin=$2
     shift 2
     rm -f landed
     "run_$editor" -u NORC -N -i NONE -n -es --cmd "$report" "$@" </dev/null ||
         fail "$row: $editor $* exited with status $?"
     [ "$(cat landed)" = "$(printf '%s\n%s\n%s' "$name" "$line" "$plugin")" ] ||
         fail "$row: $editor $* landed on $(cat -A landed), not $name:$line with $plugin"
-}
+)
 
 # emacs_lands JUMP: Emacs, set up as the init file says, lands on the case's
 # line by JUMP, with zelpin-find-tag from $emacs_package.
@@ -116,7 +118,7 @@ for row in deb usr_local home_local; do
     "install_$row"
     make_case "$build/zelpin" "$line" "$name"
     for editor in vim nvim; do
-        eval "plugin=\$${editor}_plugin"
+        case $editor in vim) plugin=$vim_plugin ;; nvim) plugin=$nvim_plugin ;; esac
         vim_lands "$editor" "$plugin" --cmd 'compiler zelpin' -q HERE.TAG
         vim_lands "$editor" "$plugin" -c 'compiler zelpin' -c 'cfile HERE.TAG'
     done

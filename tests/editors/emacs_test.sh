@@ -24,7 +24,9 @@
 # 77, a skip, when Emacs or package-lint is missing.
 #
 #   emacs_test.sh PREFIX VERSION   (the installed tree, as tests/packages/install_tree.cmake lays it out)
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
+# shellcheck source=editor_cases.sh
 . "$(dirname "$0")/editor_cases.sh"
 prefix=$1
 version=$2
@@ -194,6 +196,7 @@ while read -r utf8 cp932; do
         *) wanted="No file $utf8 in * (the tag file names it relative to the folder zelpin ran in; its name decoded as cp932)" ;;
         esac
         # $wanted is a pattern.
+        # shellcheck disable=SC2254 # unquoted, as a pattern
         case $(cat said) in
         $wanted) ;;
         *) fail "a missing $name said: $(cat said)" ;;
@@ -231,8 +234,8 @@ EOF
     trap '$terminal kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
     $terminal new-session -d -x 120 -y 40 "TERM=xterm emacs -nw -Q -l setup.el 2>emacs.log"
     # press KEY...: each key, a name or a word; words in a row as one text.
-    press() {
-        local text=
+    press() (
+        text=
         for key in "$@"; do
             case $key in
             RET | SPC | [CM]-?)
@@ -244,7 +247,7 @@ EOF
             esac
         done
         [ -z "$text" ] || $terminal send-keys -l "$text"
-    }
+    )
     # waits_for TEXT: the terminal shows TEXT within 20 s.
     waits_for() {
         for _ in $(seq 100); do

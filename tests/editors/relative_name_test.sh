@@ -12,6 +12,7 @@
 # 77, a skip, when an editor is missing.
 #
 #   relative_name_test.sh PREFIX   (the installed tree, as tests/packages/install_tree.cmake lays it out)
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 prefix=$1
 
@@ -41,8 +42,8 @@ cd "$checkout"
 # vim_lands EDITOR TAG FILE LINE TEXT...: EDITOR, started here with TAG,
 # lands on FILE, a full name, at LINE, which holds TEXT, in a buffer of as
 # many lines as given after LINE.
-vim_lands() {
-    local editor=$1 tag=$2
+vim_lands() (
+    editor=$1 tag=$2
     shift 2
     rm -f "$scratch/landed"
     "$editor" -Nu NONE -i NONE -n -es \
@@ -50,7 +51,7 @@ vim_lands() {
         --cmd 'compiler zelpin' -q "$tag" </dev/null || fail "$editor -q $tag exited with status $?"
     [ "$(cat "$scratch/landed")" = "$(printf '%s\n' "$@")" ] ||
         fail "$editor -q $tag in $PWD landed on $(cat -A "$scratch/landed")"
-}
+)
 for editor in vim nvim; do
     vim_lands "$editor" "$tags/GREP.TAG" "$checkout/src/a.c" 21 21 100
     vim_lands "$editor" "$tags/GONE.TAG" "$checkout/src/gone.c" 1 '' 1

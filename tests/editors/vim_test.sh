@@ -19,7 +19,9 @@
 # editor is not installed.
 #
 #   vim_test.sh PREFIX vim|nvim   (the installed tree, as tests/packages/install_tree.cmake lays it out)
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
+# shellcheck source=editor_cases.sh
 . "$(dirname "$0")/editor_cases.sh"
 prefix=$1
 source=$(cd "$(dirname "$0")/../.." && pwd)
@@ -54,15 +56,15 @@ report='autocmd VimEnter * call writefile([expand("%"), line("."), getline("."),
 
 # lands FORM ARGUMENT...: the editor, given these arguments, lands on the
 # case's line with an empty message.
-lands() {
-    local form=$1
+lands() (
+    form=$1
     shift
     rm -f landed
     "$editor" -Nu NONE -i NONE -n -es "$@" -c "$report" </dev/null ||
         fail "$form: $editor exited with status $?"
     [ "$(cat landed)" = "$(printf '%s\n%s\n%s\n[]' "$name" "$line" "$line")" ] ||
         fail "$form with $name landed on $(cat -A landed)"
-}
+)
 
 while IFS= read -r case; do
     case_fields "$case"
@@ -138,15 +140,15 @@ make_session "$prefix/bin/zelpin"
 } >session.vim
 # in_session FORM ARGUMENT...: the session, started so, lands on every tag;
 # autocommands nest in it as in a user's typing.
-in_session() {
-    local form=$1
+in_session() (
+    form=$1
     shift
     rm -f landed
     sh mark-1.sh
     "$editor" -Nu NONE -i NONE -n -es "$@" -c 'autocmd VimEnter * nested source session.vim' </dev/null ||
         fail "$form: $editor exited with status $?"
     [ "$(cat landed)" = "$expected" ] || fail "$form, one tag after another, landed on $(cat -A landed)"
-}
+)
 in_session "--cmd '$start' -q" --cmd "$start" -q HERE.TAG
 in_session ":$command, :cfile" -c "$command" -c 'cfile HERE.TAG'
 

@@ -1,7 +1,12 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=sh
 # Helpers for the shell tests. Each test script sources this file.
 
 set -eu
+
+# A function whose variables are its own has its body in parentheses, a
+# subshell, since sh has no local; such a function sets nothing for its
+# caller.
 
 fail() {
     printf 'FAIL: %s\n' "$*" >&2
@@ -65,14 +70,14 @@ trap 'rm -rf "$scratch"' EXIT
 # linux_tarball_tree BUILD VERSION SOURCE FOLDER: the folder of the Linux
 # tarball, laid out as tools/release lays it out, from BUILD's install and
 # SOURCE's README.md and LICENSE, below FOLDER; prints its path.
-linux_tarball_tree() {
-    local tree=$4/zelpin-$2-linux-$(uname -m)
+linux_tarball_tree() (
+    tree=$4/zelpin-$2-linux-$(uname -m)
     cmake --install "$1" --prefix "$4/install" --strip >/dev/null
     mkdir -p "$tree/share"
     cp "$4/install/bin/zelpin" "$1/tarball/zelpin.1" "$3/README.md" "$3/LICENSE" "$tree/"
     cp -R "$4/install/share/vim" "$4/install/share/nvim" "$4/install/share/emacs" "$tree/share/"
     echo "$tree"
-}
+)
 
 # in_mount_namespace ARG...: as root, runs the test again with ARG... in a
 # mount namespace of its own, so that what it mounts goes with it, and with
@@ -94,7 +99,8 @@ in_mount_namespace() {
 # private, so that what is mounted over it is this namespace's alone. Where
 # the bind comes out shared, the mount that holds / is shared with the
 # machine's, and the bind was seen there too: it is taken away again (which
-# the machine sees as well), and the test goes without.
+# the machine sees as well), and the test goes without, $why saying why.
+# shellcheck disable=SC2034 # $why is the caller's, which it reads where this fails
 private_mount() {
     mount --bind "$1" "$1" 2>"$scratch/mount.log" || {
         why="no bind of $1 onto itself: $(cat "$scratch/mount.log")"
@@ -109,25 +115,24 @@ private_mount() {
 }
 
 # expect_files DIR PATH...: the files below DIR are exactly these paths.
-expect_files() {
-    local dir=$1
+expect_files() (
+    dir=$1
     shift
-    local expected actual
     expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
     actual=$(cd "$dir" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
     [ "$actual" = "$expected" ] || fail "files below $dir:
 $actual
 expected:
 $expected"
-}
+)
 
 # expect_tag_file COMMAND...: the command, a zelpin, writes a correct tag file.
-expect_tag_file() {
-    local dir="$scratch/tag"
+expect_tag_file() (
+    dir="$scratch/tag"
     rm -rf "$dir" && mkdir "$dir"
     (cd "$dir" && "$@" 'MY LETTER.TXT' 42 HERE.TAG) || fail "$* exited with status $?"
     printf 'MY LETTER.TXT 42:\r\n' | cmp - "$dir/HERE.TAG" || fail "$* wrote a wrong tag file"
-}
+)
 
 # unpack_zip BUILD NAME [TOP]: CPack makes NAME.zip, $zip, from the build tree
 # BUILD, which is unpacked below $scratch/unpacked; $top is then its one
@@ -138,6 +143,7 @@ unpack_zip() {
     [ -f "$zip" ] || fail "no $zip; cpack made: $(ls "$scratch/package")"
     mkdir "$scratch/unpacked"
     (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
+    # shellcheck disable=SC2034 # $top is the caller's
     top="$scratch/unpacked/${3:-$2}"
 }
 
@@ -148,13 +154,12 @@ zip_entries() {
 }
 
 # expect_crlf_text FILE: every line of FILE ends in CR LF, the last one too.
-expect_crlf_text() {
-    local lines crlf_lines
+expect_crlf_text() (
     lines=$(grep -c '' "$1")
     crlf_lines=$(grep -c "$(printf '\r')\$" "$1" || true)
     [ "$lines" = "$crlf_lines" ] || fail "$1: $crlf_lines of $lines lines end in CR LF"
     [ "$(tail -c 2 "$1" | od -A n -t x1 | tr -d ' ')" = 0d0a ] || fail "$1 does not end in CR LF"
-}
+)
 
 # expect_plain_manual FILE: FILE is the manual as plain text, with no
 # overstrike backspaces or terminal escapes.

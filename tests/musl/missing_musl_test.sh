@@ -8,6 +8,7 @@
 # catches the stop turned into a warning.
 #
 #   missing_musl_test.sh SOURCE_DIR
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 source_dir=$1
 cat >"$scratch/platform.cmake" <<FILE

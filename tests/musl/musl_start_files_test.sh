@@ -10,6 +10,7 @@
 # label and holds at least the bytes of both files.
 #
 #     musl_start_files_test.sh NM READELF PROGRAM MUSL_LIBDIR
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 nm=$1
 readelf=$2

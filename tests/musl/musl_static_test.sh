@@ -7,6 +7,7 @@
 # toolchain's readelf is missing.
 #
 #     musl_static_test.sh READELF PROGRAM
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 readelf=$1
 program=$2

@@ -13,6 +13,7 @@
 # Exits 77, a skip, when lintian is missing.
 #
 #   deb_test.sh BUILD VERSION [--static] [--launcher=PATH]
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 build=$1
 version=$2
@@ -98,6 +99,7 @@ require_tool lintian lintian
 # an overridden one (O:) fails: error, warning, information, pedantic and
 # experimental, but the one that lintian gives an architecture it does not
 # know (tests/packages/lintian_findings.sh).
+# shellcheck source=lintian_findings.sh
 . "$(dirname "$0")/lintian_findings.sh"
 report=$(lintian --allow-root --pedantic --display-info --display-experimental --show-overrides "$deb" 2>&1) || true
 complaints=$(failing_findings "$lintian_architectures" "$architecture" "$report")

@@ -13,6 +13,7 @@
 # blanks, or urgency=normal, which Debian does not have.
 #
 #   debian_changelog_test.sh CHANGELOG.md CHANGELOG.GZ
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 changelog=$1
 gzip -dc "$2" >"$scratch/debian" || fail "no Debian changelog $2"

@@ -7,6 +7,7 @@
 # keeps. Lintian's override is the Debian package's alone, below /usr.
 #
 #     install_test.sh PREFIX   (the installed tree, as tests/packages/install_tree.cmake lays it out)
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 prefix=$1
 

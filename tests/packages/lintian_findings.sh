@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=sh
 # lintian's findings on a package, as the package test weighs them. lintian
 # tells an ELF file's architecture by matching file(1)'s description of it
 # against its own table of architectures, and where the package's
@@ -10,6 +11,7 @@
 # so in a line. Every other finding still counts.
 
 # The table of Debian 12's lintian: lines "architecture ~~regex", and comments.
+# shellcheck disable=SC2034 # read by the tests that source this file
 lintian_architectures=/usr/share/lintian/data/binaries/arch-regex
 
 # lintian_knows_architecture TABLE ARCHITECTURE: TABLE has a line for

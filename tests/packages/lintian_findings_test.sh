@@ -5,7 +5,9 @@
 # lintian's table itself: binary-from-other-architecture is let pass, and
 # said so, only where the table lacks the package's architecture; every
 # other finding fails the package on every architecture.
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
+# shellcheck source=lintian_findings.sh
 . "$(dirname "$0")/lintian_findings.sh"
 
 table="$scratch/arch-regex"

@@ -9,6 +9,7 @@
 #     size_test.sh PREFIX MOST_BYTES GUIDE [OWN_MOST_BYTES]
 #
 # PREFIX is the installed tree, as tests/packages/install_tree.cmake lays it out.
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 prefix=$1
 most_bytes=$2

@@ -10,6 +10,7 @@
 #                    without it
 #
 #   release_refuses_test.sh SOURCE
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 source=$1
 require_tool git git

@@ -19,6 +19,7 @@
 # is then made as that user both times; so it is where the second user can
 # run no program at all, as in a chroot whose root folder only root may
 # enter. Either way the rest runs and the test ends as skipped, saying so.
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 require_tool git git
 require_tool reprotest reprotest
@@ -101,23 +102,22 @@ case $usage in "ZELPIN ver.$version - "*) ;; *) fail "$name-linux-x86_64's zelpi
 echo "the release's files are named for version $version, which each says"
 
 # expect_stripped_elf PROGRAM: the ELF PROGRAM has no symbol table.
-expect_stripped_elf() {
-    local sections
+expect_stripped_elf() (
     sections=$(readelf --section-headers --wide "$1") || fail "readelf cannot read $1"
     printf '%s\n' "$sections" | grep -q ' \.text ' || fail "readelf shows no .text of $1:
 $sections"
     ! printf '%s\n' "$sections" | grep -qE ' \.(symtab|strtab) ' || fail "$1 is not stripped:
 $sections"
-}
+)
 
 # expect_zip_entries ZIP ENTRY...: the release's ZIP holds these entries, in
 # this order, the order of their names.
-expect_zip_entries() {
-    local zip=$dist/$1
+expect_zip_entries() (
+    zip=$dist/$1
     shift
     [ "$(zip_entries "$zip")" = "$(printf '%s\n' "$@")" ] || fail "$zip holds:
 $(zip_entries "$zip")"
-}
+)
 # The DOS zip's one folder, whose 8.3 name its own test checks.
 dos=$(zip_entries "$dist/$name-dos.zip" | sed -n '1s|/$||p')
 expect_zip_entries $name-dos.zip $dos/ $dos/LICENSE.TXT $dos/ZELPIN.COM $dos/ZELPIN.TXT

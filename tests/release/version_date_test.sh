@@ -10,6 +10,7 @@
 # made outside git another SOURCE_DATE_EPOCH.
 #
 #   version_date_test.sh SOURCE BUILD VERSION PAGE
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 source=$1
 build=$2

@@ -13,8 +13,10 @@
 # Every name in the README that holds a version holds the build's.
 #
 #   readme_test.sh BUILD WINE VERSION DOS_FOLDER
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
+# shellcheck source=../docs/readme_blocks.sh
 . "$(dirname "$0")/../docs/readme_blocks.sh"
 build=$1
 wine=$2

@@ -12,6 +12,7 @@
 # and the test ends as skipped, naming it.
 #
 #   zip_test.sh BUILD LAUNCHER VERSION
+# shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 build=$1
 launcher=$2
