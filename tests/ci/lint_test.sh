@@ -10,9 +10,9 @@
 # lets in. A made-up tree first holds the same fault in a script of each form
 # (by name, by #! through env and by #! with a path, tracked and new) and in
 # two files that are no script of the language (a text file and an ignored
-# one): the linter must fail, naming each script and neither of the others,
-# so that a finder that misses a form, or reads what it should not, or a
-# linter that passes anything, fails here.
+# one): the scripts, and only they, must be found, and the linter must fail
+# on each, so that a finder that misses a form or reads what it should not,
+# or a linter that passes anything, fails here.
 #
 #   lint_test.sh shellcheck|pyflakes SOURCE
 # shellcheck source=../lib/lib.sh
