@@ -87,12 +87,6 @@ chunk() {
     cat "$scratch/readme/$numbers"
 }
 
-# prompt_lines TEXT: the lines of TEXT without their prompt, "C:\> " or one
-# of another folder ("C:\SRC>"), and the blank after it where there is one.
-prompt_lines() {
-    printf '%s\n' "$1" | sed 's/^[A-Z]:\\[^>]*> \{0,1\}//'
-}
-
 # expect_bytes FILE TEXT: FILE holds exactly TEXT, a printf format.
 expect_bytes() {
     [ -f "$1" ] || fail "no $1"
