@@ -44,8 +44,8 @@ chunk_role() {
     *'apt-get remove zelpin') echo deb-remove ;;
     'tar -xzf '*' /usr/local/'*) echo tarball-install-usr-local ;;
     'tar -xzf '*' ~/.local/'*) echo tarball-install-home ;;
-    'cd zelpin-'*' sudo rm /usr/local/'*) echo tarball-remove-usr-local ;;
-    'cd zelpin-'*' rm ~/.local/'*) echo tarball-remove-home ;;
+    'sudo rm /usr/local/bin/zelpin '*) echo tarball-remove-usr-local ;;
+    'rm ~/.local/bin/zelpin '*) echo tarball-remove-home ;;
     *'cmake --install build/release --prefix /usr/local'*) echo source-install-usr-local ;;
     *'cmake --install build/release --prefix ~/.local'*) echo source-install-home ;;
     'sudo xargs rm -f < build/release/install_manifest.txt'*) echo source-remove-usr-local ;;
