@@ -396,6 +396,10 @@ std::vector<Case> cases()
          .err = open_error("?\\?\\\xb1.TAG"), .needs = Needs::characters,
          .in_ansi_code_page = {{1252, {.status = 10, .err = open_error("\xc4\\\xe9\\?.TAG")}},
                                {65001, {.status = 10, .err = open_error(latin_and_halfwidth)}}}},
+        // A character above U+FFFF is two UTF-16 units, and each is a '?'.
+        {.name = "TwoQuestionMarksForAnEmoji", .args = {"A.TXT", "7", "nodir/\U0001f600.TAG"}, .status = 10,
+         .err = open_error("nodir/??.TAG"), .needs = Needs::characters,
+         .in_ansi_code_page = {{65001, {.status = 10, .err = open_error("nodir/\U0001f600.TAG")}}}},
     };
     const std::vector<Case> boundaries = boundary_character_cases();
     table.insert(table.end(), boundaries.begin(), boundaries.end());
