@@ -348,8 +348,9 @@ usage_and_recipes() {
         (cd "$folder" && LANG=${language%%:*} LC_ALL='' LANGUAGE='' make todo) >/dev/null 2>"$scratch/err" || status=$?
         [ $status != 0 ] || fail "make todo that finds nothing exited with status 0"
         [ "$(head -n 1 "$scratch/err")" = 'no TODO found' ] || fail "make todo that finds nothing said: $(cat "$scratch/err")"
-        tail -n 1 "$scratch/err" | grep -qF "${language#*:}" && grep -qF "\`${language#*:}\`" "$readme" ||
-            fail "make todo that finds nothing, in ${language%%:*}, ended with: $(tail -n 1 "$scratch/err"); the README gives its message as ${language#*:}"
+        tail -n 1 "$scratch/err" | grep -qF "${language#*:}" ||
+            fail "make todo that finds nothing, in ${language%%:*}, ended with: $(tail -n 1 "$scratch/err"), not ${language#*:}"
+        grep -qF "\`${language#*:}\`" "$readme" || fail "the README does not give make's message in ${language%%:*}, \`${language#*:}\`"
         [ ! -e "$folder/HERE.TAG" ] || fail "make todo that finds nothing left HERE.TAG: $(cat "$folder/HERE.TAG")"
     done
 
