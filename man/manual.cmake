@@ -53,3 +53,17 @@ function(zelpin_manual_date year month day variable)
     math(EXPR day "${day}")
     set(${variable} "${name} ${day}, ${year}" PARENT_SCOPE)
 endfunction()
+
+# zelpin_page_lines(INPUT VARIABLE): VARIABLE is the text of the file INPUT
+# as the lines of a literal block that begin at the page's left edge, not at
+# its body's indent, five columns in: a user who copies them from the plain
+# text manual gets the file as it is, and a batch file whose first line
+# begins with a blank does not run under DOSBox.
+function(zelpin_page_lines input variable)
+    file(READ ${input} text)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${input})
+    string(REGEX REPLACE "\n$" "" text "${text}")
+    string(REPLACE "\\" "\\e" text "${text}")
+    string(REPLACE "\n" "\n\\h'-5n'" text "${text}")
+    set(${variable} "\\h'-5n'${text}" PARENT_SCOPE)
+endfunction()

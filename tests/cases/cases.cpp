@@ -92,13 +92,23 @@ const BoundaryCharacter boundary_characters[] = {
     // IBM extensions, which strict Shift JIS readers refuse, are written too.
     {"NecCircledOne", "\u2460", {{932, "\x87\x40"}}},
     {"IbmTaka", "\u9ad9", {{932, "\xfb\xfc"}}},
-    // The wave dash and the minus sign of names from a Mac, Linux or the
-    // web are not in it; the full-width tilde and hyphen-minus that Windows
-    // types in their places are.
+    // The characters that Shift JIS readers of a Mac, Linux or the web give
+    // for seven codes of JIS X 0208 are not in it; the characters that
+    // code page 932 reads those codes as, and Windows types, are.
     {"WaveDash", "\u301c", {}},
     {"MinusSign", "\u2212", {}},
+    {"EmDash", "\u2014", {{1252, "\x97"}}},
+    {"DoubleVerticalLine", "\u2016", {}},
+    {"CentSign", "\u00a2", {{1252, "\xa2"}}},
+    {"PoundSign", "\u00a3", {{1252, "\xa3"}}},
+    {"NotSign", "\u00ac", {{1252, "\xac"}}},
     {"FullwidthTilde", "\uff5e", {{932, "\x81\x60"}}},
     {"FullwidthHyphenMinus", "\uff0d", {{932, "\x81\x7c"}}},
+    {"HorizontalBar", "\u2015", {{932, "\x81\x5c"}}},
+    {"ParallelTo", "\u2225", {{932, "\x81\x61"}}},
+    {"FullwidthCentSign", "\uffe0", {{932, "\x81\x91"}}},
+    {"FullwidthPoundSign", "\uffe1", {{932, "\x81\x92"}}},
+    {"FullwidthNotSign", "\uffe2", {{932, "\x81\xca"}}},
 };
 
 // Each boundary character in a tag name, which names its file exactly, and in
@@ -386,6 +396,10 @@ std::vector<Case> cases()
          .err = open_error("?\\?\\\xb1.TAG"), .needs = Needs::characters,
          .in_ansi_code_page = {{1252, {.status = 10, .err = open_error("\xc4\\\xe9\\?.TAG")}},
                                {65001, {.status = 10, .err = open_error(latin_and_halfwidth)}}}},
+        // A character above U+FFFF is two UTF-16 units, and each is a '?'.
+        {.name = "TwoQuestionMarksForAnEmoji", .args = {"A.TXT", "7", "nodir/\U0001f600.TAG"}, .status = 10,
+         .err = open_error("nodir/??.TAG"), .needs = Needs::characters,
+         .in_ansi_code_page = {{65001, {.status = 10, .err = open_error("nodir/\U0001f600.TAG")}}}},
     };
     const std::vector<Case> boundaries = boundary_character_cases();
     table.insert(table.end(), boundaries.begin(), boundaries.end());

@@ -34,7 +34,7 @@ tarball)
 *) fail "unknown package $package" ;;
 esac
 for text in '$ zelpin LETTER.TXT 42 HERE.TAG' "\$ nvim --cmd 'compiler! zelpin' -q HERE.TAG" \
-    'relative to the directory that zelpin ran in' 'the superuser writes' $paths; do
+    'relative to the directory that zelpin ran in' 'the superuser can write' $paths; do
     grep -qF -e "$text" "$scratch/page.line" || fail "the $package page does not say: $text"
 done
 ! grep -n -e 'C:\\' -e 'On Windows' -e 'On DOS' -e 'code page' -e 'USERPROFILE' -e 'set rtp' "$scratch/page.txt" ||

@@ -39,7 +39,22 @@ mandoc -Tascii "$page" 2>/dev/null | sed "s/.$(printf '\b')//g" >"$scratch/mando
 wide=$(awk 'length > 78' "$scratch/mandoc.txt")
 [ -z "$wide" ] || fail "lines wider than 78 columns:
 $wide"
-# The header and the footer name the program and its version, not "BSD",
+# A command or a key sequence that the page gives in its text, by .Ic or
+# .Ql, shows whole on one line, as mandoc and as groff (which makes the zips'
+# manuals) render it: cut at a line's end, it cannot be copied, and a reader
+# takes its two halves for two things. A line of other macros is left out.
+groff -mandoc -Tascii -P-cbou "$page" >"$scratch/groff.txt"
+sed -n 's/^\.\(Ic\|Ql\) \(.*\)$/\2/p' "$page" |
+    sed -e 's/\( [.,;:()]\)*$//' -e 's/\\[&%]//g' -e 's/\\~/ /g' -e 's/\\e/\\/g' |
+    grep ' ' | grep -Ev '(^| )(Qq|Ns|Fl|Pa|Ar|Li|Sq|Dq|Pq|Xr|Ev|Va|Cm)( |$)' >"$scratch/phrases" || true
+while IFS= read -r phrase; do
+    for renderer in mandoc groff; do
+        grep -qF -- "$phrase" "$scratch/$renderer.txt" || echo "$renderer cuts '$phrase' at a line's end"
+    done
+done <"$scratch/phrases" >"$scratch/cut"
+[ ! -s "$scratch/cut" ] || fail "$(cat "$scratch/cut")"
+# The header and the footer name the program and its version, not "BSD","""
+
 # as mandoc and as man (groff, through man-db) show them.
 expect_own_header_and_footer() (
     header=$(sed -n '/[^ ]/{p;q}' "$2")

@@ -130,7 +130,8 @@ def main():
     platform, names = names[0], frozenset(names)
     values = dict(setting.split('=', 1) for setting in settings)
     pieces = read_source(source_path)
-    pieces = [(platforms, [(number, filled(line, values)) for number, line in lines])
+    # A value of several lines, as a batch file's, fills several lines.
+    pieces = [(platforms, [(number, part) for number, line in lines for part in filled(line, values).split('\n')])
               for platforms, lines in pieces]
     every_platform = PLATFORMS
     if platform not in set().union(*(p for p, _ in pieces if p)):

@@ -45,8 +45,8 @@ chunk_role() {
     *'apt-get remove zelpin') echo deb-remove ;;
     'tar -xzf '*' /usr/local/'*) echo tarball-install-usr-local ;;
     'tar -xzf '*' ~/.local/'*) echo tarball-install-home ;;
-    'cd zelpin-'*' sudo rm /usr/local/'*) echo tarball-remove-usr-local ;;
-    'cd zelpin-'*' rm ~/.local/'*) echo tarball-remove-home ;;
+    'sudo rm /usr/local/bin/zelpin '*) echo tarball-remove-usr-local ;;
+    'rm ~/.local/bin/zelpin '*) echo tarball-remove-home ;;
     *'cmake --install build/release --prefix /usr/local'*) echo source-install-usr-local ;;
     *'cmake --install build/release --prefix ~/.local'*) echo source-install-home ;;
     'sudo xargs rm -f < build/release/install_manifest.txt'*) echo source-remove-usr-local ;;
@@ -86,12 +86,6 @@ chunk() (
     esac
     cat "$scratch/readme/$numbers"
 )
-
-# prompt_lines TEXT: the lines of TEXT without their prompt, "C:\> " or one
-# of another folder ("C:\SRC>"), and the blank after it where there is one.
-prompt_lines() {
-    printf '%s\n' "$1" | sed 's/^[A-Z]:\\[^>]*> \{0,1\}//'
-}
 
 # expect_bytes FILE TEXT: FILE holds exactly TEXT, a printf format.
 expect_bytes() {

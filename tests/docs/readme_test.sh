@@ -325,7 +325,7 @@ usage_and_recipes() {
     (LC_ALL=ja_JP.UTF-8 && export LC_ALL && run_chunk recipe-grep "$folder")
     expect_bytes "$folder/HERE.TAG" '\225\134\216\246.c 2:\r\n'
     # The manual's setting for Vim to show that source's Shift JIS as such.
-    setting=$(sed -n 's/^\.Ic :\(set fileencodings=[^ ]*\)$/\1/p' "$build/zelpin.1")
+    setting=$(sed -n 's/^\(set fileencodings=[^ ]*\)$/\1/p' "$build/zelpin.1")
     [ -n "$setting" ] || fail "the manual gives no :set fileencodings= for Shift JIS contents"
     encoding=$(cd "$folder" && LC_ALL=ja_JP.UTF-8 command vim -i NONE -n -u NONE -es --cmd "$setting" \
         -c 'call writefile([&fileencoding], "/dev/stdout")' -c 'qa!' "$(printf '\225\134\216\246.c')" </dev/null)
@@ -342,13 +342,19 @@ usage_and_recipes() {
     (cd "$folder" && make todo) >/dev/null 2>"$scratch/err" || fail "make todo failed: $(cat "$scratch/err")"
     echo recipe-make >>"$scratch/ran"
     expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
-    # make's own line, Error 1, follows the recipe's.
+    # make's own line follows the recipe's, in the user's language: Error 1
+    # in English, エラー 1 in Japanese, as the README says.
     printf 'int c;\n' >"$folder/a file.c"
-    status=0
-    (cd "$folder" && make todo) >/dev/null 2>"$scratch/err" || status=$?
-    [ $status != 0 ] || fail "make todo that finds nothing exited with status 0"
-    [ "$(head -n 1 "$scratch/err")" = 'no TODO found' ] || fail "make todo that finds nothing said: $(cat "$scratch/err")"
-    [ ! -e "$folder/HERE.TAG" ] || fail "make todo that finds nothing left HERE.TAG: $(cat "$folder/HERE.TAG")"
+    for language in en_US.UTF-8:'Error 1' ja_JP.UTF-8:'エラー 1'; do
+        status=0
+        (cd "$folder" && LANG=${language%%:*} LC_ALL='' LANGUAGE='' make todo) >/dev/null 2>"$scratch/err" || status=$?
+        [ $status != 0 ] || fail "make todo that finds nothing exited with status 0"
+        [ "$(head -n 1 "$scratch/err")" = 'no TODO found' ] || fail "make todo that finds nothing said: $(cat "$scratch/err")"
+        tail -n 1 "$scratch/err" | grep -qF "${language#*:}" ||
+            fail "make todo that finds nothing, in ${language%%:*}, ended with: $(tail -n 1 "$scratch/err"), not ${language#*:}"
+        grep -qF "\`${language#*:}\`" "$readme" || fail "the README does not give make's message in ${language%%:*}, \`${language#*:}\`"
+        [ ! -e "$folder/HERE.TAG" ] || fail "make todo that finds nothing left HERE.TAG: $(cat "$folder/HERE.TAG")"
+    done
 
     # g++ says in which function, then gives its first error, on line 4.
     folder=$(fresh_folder compiler)
@@ -417,7 +423,8 @@ status=0
 [ $status = 1 ] && grep -q 'Unknown option argument: "-q"' "$scratch/out" ||
     fail "vim.tiny with the README's -q exited with status $status: $(cat "$scratch/out")"
 usage_and_recipes
-run_chunk tarball-remove-home "$downloads"
+# The uninstall runs where the install left the user: in the unpacked folder.
+run_chunk tarball-remove-home "$downloads/$tarball"
 run_chunk vim-remove "$HOME"
 removed "the tarball to ~/.local" "$HOME/.local"
 
@@ -457,7 +464,7 @@ if [ -n "$system" ]; then
     run_chunk tarball-install-usr-local "$downloads"
     installed "the tarball to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1
     jumps "the tarball to /usr/local"
-    run_chunk tarball-remove-usr-local "$downloads"
+    run_chunk tarball-remove-usr-local "$downloads/$tarball"
     run_chunk vim-remove "$HOME"
     removed "the tarball to /usr/local" /usr/local
     [ ! -e "$scratch/emacs-folders" ] || mv "$scratch/emacs-folders" /usr/local/share/emacs

@@ -8,11 +8,14 @@
 #
 # The README's: on a drive C: that holds the zip's folder, unzipped, as the
 # README has the user copy it, the line of AUTOEXEC.BAT, which puts
-# ZELPIN.COM on PATH; the batch file of the recipes, which must then write
-# its tag file, and, given too few arguments, say so and leave no tag file;
-# and the uninstall, which leaves no folder. ZELPIN.TXT's: the same on a
-# drive C: with an AUTOEXEC.BAT of its own, from the zip's folder on drive A:,
-# with its examples and the tag file's name that a cut command line leaves.
+# ZELPIN.COM on PATH; and the uninstall, which leaves no folder.
+# ZELPIN.TXT's: the same on a drive C: with an AUTOEXEC.BAT of its own, from
+# the zip's folder on drive A:, with its examples and the tag file's name
+# that a cut command line leaves, each line typed as the page shows it, so
+# that a prompt put back is a command that fails; and the zip's MARK.BAT,
+# on PATH with ZELPIN.COM, which the page shows as a user copies it from
+# there: it must write its tag file, and, given too few arguments or a name
+# split at its blank, say so and leave no tag file.
 # Then each one's DOSBox set-up: its [autoexec] lines at the end of DOSBox's
 # configuration, with the zip unpacked into ~/dos, after which ZELPIN is on
 # PATH. What the two say of DOSBox holds: it runs no C:\AUTOEXEC.BAT at its
@@ -114,11 +117,13 @@ echo "every DOS command of the README works as it says"
 
 # ZELPIN.TXT's literal blocks in EXAMPLES, a file each, in their order: the
 # lines indented as the manual's literal blocks are, below a body indented
-# by five blanks.
+# by five blanks. The batch file, at the page's left edge, is no heading.
 guide="$scratch/guide"
 mkdir "$guide"
 unpack_into "$scratch/unpacked-guide"
 tr -d '\r' <"$scratch/unpacked-guide/$folder/ZELPIN.TXT" | awk -v dir="$guide" '
+    /^ *@ECHO OFF$/ { in_batch = 1 }
+    in_batch { in_batch = ($0 != ""); next }
     /^[A-Z]/ { in_examples = ($0 == "EXAMPLES"); next }
     !in_examples { next }
     /^           / { if (!open) { count++; file = sprintf("%s/%03d", dir, count); open = 1 }
@@ -129,13 +134,12 @@ tr -d '\r' <"$scratch/unpacked-guide/$folder/ZELPIN.TXT" | awk -v dir="$guide" '
 # one name, and every name one block.
 for block in "$guide"/[0-9][0-9][0-9]; do
     case $(cat "$block") in
-    'C:\>ZELPIN LETTER.TXT 42 HERE.TAG') name=example ;;
-    'C:\>ZELPIN "MY LETTER.TXT" 42 HERE.TAG') name=example-blanks ;;
-    'C:\>CD \SRC'*) name=example-folder ;;
-    'C:\>MD '*'C:\>COPY A:'*) name=install ;;
+    'ZELPIN LETTER.TXT 42 HERE.TAG') name=example ;;
+    'ZELPIN "MY LETTER.TXT" 42 HERE.TAG') name=example-blanks ;;
+    'CD \SRC'*) name=example-folder ;;
+    'MD '*'COPY A:'*) name=install ;;
     "SET PATH=%PATH%;C:\\$folder") name=path ;;
-    '@ECHO OFF'*) name='batch' ;;
-    'C:\>DEL '*'C:\>RD '*) name=remove ;;
+    'DEL '*'RD '*) name=remove ;;
     '[autoexec]'*) name=dosbox ;;
     # Vim's settings, for a DOS Vim: typed in the editor, not at the prompt.
     ':set errorformat='*) name=vim ;;
@@ -144,9 +148,19 @@ for block in "$guide"/[0-9][0-9][0-9]; do
     [ ! -e "$guide/$name" ] || fail "ZELPIN.TXT has two blocks named $name"
     mv "$block" "$guide/$name"
 done
-for name in example example-blanks example-folder install path batch remove dosbox vim; do
+for name in example example-blanks example-folder install path remove dosbox vim; do
     [ -f "$guide/$name" ] || fail "ZELPIN.TXT shows no $name block any more: change its test with it"
 done
+
+# ZELPIN.TXT's batch file, the lines from @ECHO OFF to the blank line after
+# them, as a user copies them from the page, is the zip's MARK.BAT, line for
+# line: an indent left on it would be the page's, and DOSBox takes an
+# indented @ECHO OFF for a command that does not exist.
+tr -d '\r' <"$scratch/unpacked-guide/$folder/ZELPIN.TXT" |
+    awk '/^ *@ECHO OFF$/ { in_batch = 1 } in_batch && /^$/ { exit } in_batch' >"$scratch/copied"
+[ -s "$scratch/copied" ] || fail "ZELPIN.TXT shows no batch file that begins with @ECHO OFF"
+tr -d '\r' <"$scratch/unpacked-guide/$folder/MARK.BAT" | cmp -s - "$scratch/copied" ||
+    fail "ZELPIN.TXT's batch file, as a user copies it, is not the zip's MARK.BAT: $(tr -d '\r' <"$scratch/unpacked-guide/$folder/MARK.BAT" | diff - "$scratch/copied")"
 
 # A DOS machine: C:, with an AUTOEXEC.BAT of its own, and the zip's folder on
 # drive A:.
@@ -154,33 +168,32 @@ machine="$scratch/machine"
 mkdir -p "$machine/C/SRC" "$machine/C/TEMP" "$machine/C/WORK"
 unpack_into "$machine/A"
 { echo '@ECHO OFF' && cat "$guide/path"; } | crlf "$machine/C/AUTOEXEC.BAT"
-crlf "$machine/C/WORK/MARK.BAT" <"$guide/batch"
 echo 'C:' >"$commands"
 # DOSBox has no XCOPY, as ZELPIN.TXT says.
 printf 'COMMAND /C XCOPY A:\\%s C:\\XCOPIED\\ > XCOPY.TXT\n' "$folder" >"$scratch/install"
-prompt_lines "$(cat "$guide/install")" >>"$scratch/install"
+cat "$guide/install" >>"$scratch/install"
 add_commands "$scratch/install"
 # DOS starts again, and runs AUTOEXEC.BAT; then the examples, from C:\.
 printf 'CALL C:\\AUTOEXEC.BAT\nCD \\\n' >"$scratch/examples"
-{ prompt_lines "$(cat "$guide/example")" && echo 'REN HERE.TAG FIRST.TAG'; } >>"$scratch/examples"
-prompt_lines "$(cat "$guide/example-blanks")" >>"$scratch/examples"
-{ prompt_lines "$(cat "$guide/example-folder")" && echo 'CD \'; } >>"$scratch/examples"
+{ cat "$guide/example" && echo 'REN HERE.TAG FIRST.TAG'; } >>"$scratch/examples"
+cat "$guide/example-blanks" >>"$scratch/examples"
+{ cat "$guide/example-folder" && echo 'CD \'; } >>"$scratch/examples"
 # The cut command line, as the manual tells it.
 long_name=$(printf 'A%.0s' $(seq 116))
 printf 'ZELPIN %s 1 LONGLINE.TAG\nIF NOT ERRORLEVEL 1 ECHO 0>LONGLINE.TXT\n' "$long_name" >>"$scratch/examples"
 printf 'CD \\WORK\nCALL MARK LETTER.TXT 42\nCOPY HERE.TAG WROTE.TAG\n' >>"$scratch/examples"
-# MARK.BAT on the names it must refuse or quote, each in a folder of its own
+# MARK.BAT, from PATH, on the names it must refuse or quote, each in a folder of its own
 # below C:\WORK that holds an old HERE.TAG and the user's file 7, which the
 # name's second word would make the tag file: CALL runs it as typed at the
 # prompt, where DOSBox drops a name's quotes; COMMAND /C splits a quoted name
 # at its blank, as MS-DOS's COMMAND.COM does, and catches the batch file's
 # line. ポ is 83 7C.
-mark_cases='quoted;CALL ..\MARK "MY FILE.C" 7;MY FILE.C 7:
-split;COMMAND /C ..\MARK MY FILE.C 7 > ..\SPLIT.TXT;MARK: no tag written, 3 arguments: quote the name to ZELPIN
-msdos;COMMAND /C ..\MARK "MY FILE.C" 7 > ..\MSDOS.TXT;MARK: no tag written, 3 arguments: quote the name to ZELPIN
-po;CALL ..\MARK "\203\174\201\133\203\147.C" 7;\203|\201[\203g.C 7:
-pipe;CALL ..\MARK \203\174\201\133\203\147.C 7;
-folder;COMMAND /C ..\MARK A.C 7 > ..\FOLDER.TXT;MARK: no tag written, HERE.TAG left as it was'
+mark_cases='quoted;CALL MARK "MY FILE.C" 7;MY FILE.C 7:
+split;COMMAND /C MARK MY FILE.C 7 > ..\SPLIT.TXT;MARK: no tag written, 3 arguments: quote the name to ZELPIN
+msdos;COMMAND /C MARK "MY FILE.C" 7 > ..\MSDOS.TXT;MARK: no tag written, 3 arguments: quote the name to ZELPIN
+po;CALL MARK "\203\174\201\133\203\147.C" 7;\203|\201[\203g.C 7:
+pipe;CALL MARK \203\174\201\133\203\147.C 7;
+folder;COMMAND /C MARK A.C 7 > ..\FOLDER.TXT;MARK: no tag written, HERE.TAG left as it was'
 printf '%s\n' "$mark_cases" | while IFS=';' read -r name command expected; do
     mkdir -p "$machine/C/WORK/$name"
     printf 'mine\r\n' >"$machine/C/WORK/$name/7"
@@ -225,7 +238,7 @@ printf 'ZELPIN \203\174\201\133\203\147.C 7 PIPE.TAG\nIF ERRORLEVEL 1 ECHO 1>PIP
 printf 'ZELPIN "\203\174\201\133\203\147.C" 7 QUOTED.TAG\n' >>"$scratch/examples"
 add_commands "$scratch/examples"
 mark_fails '\WORK'
-{ echo 'CD \' && prompt_lines "$(cat "$guide/remove")"; } >"$scratch/remove"
+{ echo 'CD \' && cat "$guide/remove"; } >"$scratch/remove"
 add_commands "$scratch/remove"
 run_commands "mount c \"$machine/C\"" "mount a \"$machine/A\""
 [ ! -e "$machine/C/$folder" ] || fail "ZELPIN.TXT's uninstall left C:\\$folder with $(ls "$machine/C/$folder")"

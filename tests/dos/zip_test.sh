@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The DOS zip is what a DOS user can unpack: one folder with an 8.3 name, and
 # in it only files with 8.3 names, all in capitals: the program, the very one
-# that was tested, its manual as plain text and its licence, text files in
-# ASCII with CR LF line ends. The manual is DOS's own, with its prompts and
-# the zip's folder, and no Linux or Windows path. The ZELPIN.COM unpacked
+# that was tested, its manual as plain text, its batch file and its licence,
+# text files in ASCII with CR LF line ends. The manual is DOS's own, with the
+# zip's folder, and no Linux or Windows path; its commands have no prompt,
+# which DOS would take for a command of its own. The ZELPIN.COM unpacked
 # from it writes a tag file under DOSBox.
 #
 #   zip_test.sh BUILD PROGRAM DOSBOX DOSBOX_CONF VERSION DOS_FOLDER
@@ -46,11 +47,12 @@ for entry in ZELPIN-1.0-DOS/ZELPIN.COM A/B/C.TXT; do
     ! is_dos_path "$entry" || fail "$entry passed as a DOS path"
 done
 
-expect_files "$scratch/unpacked" $folder/ZELPIN.COM $folder/ZELPIN.TXT $folder/LICENSE.TXT
+expect_files "$scratch/unpacked" $folder/ZELPIN.COM $folder/ZELPIN.TXT $folder/MARK.BAT $folder/LICENSE.TXT
 cmp "$program" "$top/ZELPIN.COM" || fail "the zip's ZELPIN.COM is not the program that was built"
 expect_plain_manual "$top/ZELPIN.TXT"
 grep -q 'MIT License' "$top/LICENSE.TXT" || fail "LICENSE.TXT is not the licence"
-grep -q 'C:\\>ZELPIN LETTER.TXT 42 HERE.TAG' "$top/ZELPIN.TXT" || fail "ZELPIN.TXT has no example at a C:\\> prompt"
+! grep -n '^ *[A-Z]:\\[^>]*>' "$top/ZELPIN.TXT" || fail "ZELPIN.TXT shows a command behind a prompt, which DOS runs as a command of its own"
+tr -d '\r' <"$top/MARK.BAT" | cmp -s - "$(dirname "$0")/../../dos/MARK.BAT" || fail "MARK.BAT is not dos/MARK.BAT, line for line"
 grep -q "C:\\\\$folder" "$top/ZELPIN.TXT" || fail "ZELPIN.TXT does not name the zip's folder $folder"
 # Its header and footer name the program, not "BSD".
 tr -d '\r' <"$top/ZELPIN.TXT" | sed -n '/[^ ]/{p;q}' | grep -v -q BSD || fail "ZELPIN.TXT's header says BSD"
@@ -58,7 +60,7 @@ footer=$(tr -d '\r' <"$top/ZELPIN.TXT" | sed -n '/[^ ]/h;${x;p}')
 case $footer in "zelpin $version "*) ;; *) fail "ZELPIN.TXT's footer does not name zelpin $version: $footer" ;; esac
 ! grep -n -e '/usr/' -e '^ *\$ ' -e 'vimfiles' -e 'On Windows' "$top/ZELPIN.TXT" ||
     fail "ZELPIN.TXT shows another platform's paths, shell or paragraphs"
-for text in "$top/ZELPIN.TXT" "$top/LICENSE.TXT"; do
+for text in "$top/ZELPIN.TXT" "$top/MARK.BAT" "$top/LICENSE.TXT"; do
     ! LC_ALL=C grep -q '[^ -~'"$(printf '\r\t')"']' "$text" || fail "$text is not ASCII"
     expect_crlf_text "$text"
 done

@@ -155,7 +155,7 @@ in_session ":$command, :cfile" -c "$command" -c 'cfile HERE.TAG'
 # The manual's one reading, cp932, for every tag line: ポート.c and 表示.c,
 # whose cp932 bytes are given (the second byte of 表 is 0x5C, a
 # backslash's), land on the UTF-8 name, though a file of the bytes is there.
-forcing=$(manual_text | sed -n 's/^\.Ic :\(set [a-z]*=cp932\)$/\1/p')
+forcing=$(manual_text | sed -n 's/^:\(set [a-z]*=cp932\)$/\1/p')
 [ -n "$forcing" ] || fail "the manual gives no :set OPTION=cp932"
 line=7
 while read -r name cp932; do

@@ -1,12 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The Windows zip holds exactly the program, its manual as plain text, its
-# README and its licence, and the editors' files laid out as a Windows user
+# batch file, its README and its licence, and the editors' files laid out as a Windows user
 # copies them: vimfiles\compiler\zelpin.vim into the home folder's vimfiles,
 # site-lisp\zelpin\zelpin.el into Emacs's site-lisp. Its documents end their
 # lines in CR LF, for Notepad; the editors' files are the build's, LF and
 # all, as every Vim and Emacs reads them. The manual is Windows's own, with
-# its prompts and folders, and no Linux path. The program in it works under
+# its folders, and no Linux path; its commands have no prompt, which cmd
+# would take for a command of its own. The program in it works under
 # the launcher, and Vim jumps to a tag through the zip's plugin; so does Emacs
 # through the zip's package. Where an editor is missing, the rest still runs
 # and the test ends as skipped, naming it.
@@ -21,14 +22,14 @@ source=$(cd "$(dirname "$0")/../.." && pwd)
 folder=zelpin-$version-win64
 
 unpack_zip "$build" $folder
-expect_files "$scratch/unpacked" $folder/zelpin.exe $folder/zelpin.txt $folder/README.md $folder/LICENSE.txt \
+expect_files "$scratch/unpacked" $folder/zelpin.exe $folder/zelpin.txt $folder/MARK.BAT $folder/README.md $folder/LICENSE.txt \
     $folder/vimfiles/compiler/zelpin.vim $folder/site-lisp/zelpin/zelpin.el
-for text in zelpin.txt README.md LICENSE.txt; do
+for text in zelpin.txt MARK.BAT README.md LICENSE.txt; do
     expect_crlf_text "$top/$text"
 done
 # Each document is its source, line for line, and each editor's file the
 # build's, byte for byte.
-for text in README.md:README.md LICENSE.txt:LICENSE; do
+for text in README.md:README.md LICENSE.txt:LICENSE MARK.BAT:windows/MARK.BAT; do
     tr -d '\r' <"$top/${text%%:*}" | cmp -s - "$source/${text#*:}" || fail "${text%%:*} is not ${text#*:}"
 done
 for text in vimfiles/compiler/zelpin.vim:"$source/editors/vim/compiler/zelpin.vim" \
@@ -37,7 +38,7 @@ for text in vimfiles/compiler/zelpin.vim:"$source/editors/vim/compiler/zelpin.vi
 done
 expect_plain_manual "$top/zelpin.txt"
 expect_shipped_readme "$top/README.md" LICENSE.txt
-grep -q 'C:\\>zelpin LETTER.TXT 42 HERE.TAG' "$top/zelpin.txt" || fail "zelpin.txt has no example at a C:\\> prompt"
+! grep -n '^ *[A-Za-z]:\\[^>]*>' "$top/zelpin.txt" || fail "zelpin.txt shows a command behind a prompt, which cmd runs as a command of its own"
 grep -q 'USERPROFILE%\\vimfiles' "$top/zelpin.txt" || fail "zelpin.txt does not say where Vim's plugin goes"
 tr -d '\r' <"$top/zelpin.txt" | tr -s ' \n' '  ' | grep -qF "in its folder $folder," ||
     fail "zelpin.txt does not name the zip's folder $folder"
