@@ -112,8 +112,8 @@ expect_bytes "$tests/HERE.TAG" 'my letter.txt 42:\r\n'
 # too few arguments, where zelpin shows its usage, and a name with a blank
 # and no quotes, which zelpin would take for a name, a line number of
 # "letter.txt" and a tag file "42".
-mark() {
-    local case=$1 expected=$2 line=$3 status=0
+mark() (
+    case=$1 expected=$2 line=$3 status=0
     shift 3
     echo 'OLD.C 99:' >"$tests/HERE.TAG"
     (cd "$tests" && WINEPATH=$on_path setarch -R "$wine" cmd /c MARK "$@") \
@@ -122,7 +122,7 @@ mark() {
     [ "$status" = "$expected" ] || fail "MARK.BAT with $case ended with status $status"
     [ ! -e "$tests/HERE.TAG" ] || fail "MARK.BAT with $case left HERE.TAG: $(cat -A "$tests/HERE.TAG")"
     [ ! -e "$tests/42" ] || fail "MARK.BAT with $case wrote a file 42: $(cat -A "$tests/42")"
-}
+)
 mark 'too few arguments' 1 'MARK: no tag written, status 1' LETTER.TXT
 mark 'a name split at its blank' 1 'MARK: no tag written, 3 arguments: quote the name to zelpin' my letter.txt 42
 # Where HERE.TAG is a folder, with a file or empty, zelpin cannot open it,
