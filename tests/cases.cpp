@@ -275,8 +275,11 @@ std::vector<Case> cases()
          .err = open_error("nodir\\T"), .cannot_set_up = {{Platform::posix, backslash_ordinary}}},
         {.name = "TagnameIsFolder", .args = {"A.TXT", "7", "d"}, .before = {{"d/", ""}}, .status = 10,
          .err = open_error("d"), .after = {{"d/", ""}}},
-        {.name = "TagnameEndsInSlash", .args = {"A.TXT", "7", "T/"}, .status = 10, .err = open_error("T/"),
-         .outcome_on = {{Platform::dos, {.after = {{"T", "A.TXT 7:\r\n"}}}}}},
+        // A name that ends in a separator names a folder, and no file is
+        // created by it; on Linux a backslash is an ordinary byte of a name.
+        {.name = "TagnameEndsInSlash", .args = {"A.TXT", "7", "T/"}, .status = 10, .err = open_error("T/")},
+        {.name = "TagnameEndsInBackslash", .args = {"A.TXT", "7", "T\\"}, .status = 10, .err = open_error("T\\"),
+         .outcome_on = {{Platform::posix, {.after = {{"T\\", "A.TXT 7:\r\n"}}}}}},
         {.name = "EmptyTagname", .args = {"A.TXT", "7", ""}, .status = 10, .err = open_error("")},
         {.name = "TagnameTooLong", .args = {"A.TXT", "7", too_long_name}, .status = 10,
          .err = open_error(too_long_name),
