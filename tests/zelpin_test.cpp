@@ -29,6 +29,8 @@
 //   --statuses         runs nothing: prints a line for each case of this
 //                      run, its name and its status as the platform sees
 //                      it, or "skip", for the manual's test to read
+//   --names            runs nothing: prints the name of each case of the
+//                      table, every platform's, a line each
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,7 @@ namespace {
 Options options;                    // set by main before any test runs
 std::unique_ptr<Launcher> launcher; // made of them
 bool print_statuses = false;
+bool print_names = false;
 
 // What a table's skip says before its reason, which tools/platform-summary
 // looks for to know the skip as the table's.
@@ -211,6 +214,8 @@ void take_options(int &argc, char *argv[])
             options.code_page = std::stoi(value);
         } else if (option == "--statuses") {
             print_statuses = true;
+        } else if (option == "--names") {
+            print_names = true;
         } else if (option == "--static") {
             options.static_binary = true;
         } else {
@@ -258,6 +263,11 @@ int main(int argc, char *argv[])
     if (argc > 1) {
         std::fprintf(stderr, "zelpin_test: unknown option %s\n", argv[1]);
         return 2;
+    }
+    if (print_names) {
+        for (const Case &c : cases())
+            std::printf("%s\n", c.name.c_str());
+        return 0;
     }
     if (print_statuses) {
         for (const Case &c : cases_of_this_run()) {
