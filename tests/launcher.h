@@ -2,11 +2,11 @@
 // A platform's way of starting the program: directly, under an emulator or
 // Wine, or through the DOS test driver under DOSBox. The table and its checks
 // (zelpin_test.cpp) are the same for all; a launcher says which cases its
-// platform takes, which it cannot set up and why, and runs them.
+// platform takes and which platforms of the table it is, and runs them. The
+// table, never the launcher, says which cases a platform cannot set up.
 #ifndef ZELPIN_TESTS_LAUNCHER_H
 #define ZELPIN_TESTS_LAUNCHER_H
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
