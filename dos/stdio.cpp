@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "file_name.h"
 #include "int21.h"
 #include "stream.h"
 
@@ -30,6 +31,14 @@ bool equal(const char *a, const char *b)
     return *a == *b;
 }
 
+int length_of(const char *text)
+{
+    int length = 0;
+    while (text[length] != '\0')
+        ++length;
+    return length;
+}
+
 } // namespace
 
 std::FILE *const zelpin_dos_stderr = &standard_error;
@@ -45,7 +54,7 @@ void zelpin_dos_flush_streams()
 std::FILE *std::fopen(const char *name, const char *mode)
 {
     const bool text = equal(mode, "w");
-    if (!text && !equal(mode, "wb"))
+    if ((!text && !equal(mode, "wb")) || !dos::names_a_file(name, length_of(name)))
         return nullptr;
     for (int i = 0; i < most_open_files; ++i) {
         if (files[i].open)

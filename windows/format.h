@@ -55,8 +55,8 @@ struct Console {
 };
 
 // Writes all `count` units, again from where the console stopped each time it
-// took fewer. False when a write fails or takes none: then the text is not
-// all shown.
+// took fewer. False when a write fails, takes none, or says that it took more
+// than it was given: then the text is not all shown, or not known to be.
 bool write_all_units(const Console &console, const char16_t *units, int count);
 
 } // namespace windows

@@ -64,6 +64,26 @@ const std::string lone_low_surrogate = "\xed\xb0\x80";  // U+DC00
 // One byte past what a 32-bit file offset reaches: a program built without
 // large-file support cannot even open such a file to empty it.
 constexpr std::uintmax_t over_2_gib = (std::uintmax_t{1} << 31) + 1;
+// Why platforms cannot set a case up, where more than one case has the
+// reason.
+const std::string backslash_ordinary = "only Windows and DOS read a backslash in a file name as a directory separator";
+const std::map<Platform, std::string> no_file_size_limit = {
+    {Platform::windows, "Windows has no file-size limit, and under Wine the limit's SIGXFSZ ends the process, since a "
+                        "Windows program cannot ignore a POSIX signal"},
+    {Platform::dos, "DOS has no file-size limit"}};
+const std::map<Platform, std::string> no_full_device = {
+    {Platform::dos, "DOS has no full device; the DOS cases make writes fail at INT 21h instead"}};
+const std::map<Platform, std::string> no_pipe_whose_reader_goes = {
+    {Platform::dos, "DOS has no pipe whose reader can go: COMMAND's | runs one program after the other, "
+                    "through a file"}};
+const std::map<Platform, std::string> mode_bits_bind_not_wine = {
+    {Platform::windows, "Wine's server opens the program's files, with the rights of the caller, root, which mode bits "
+                        "do not bind; and the prefix and server serve no other user"}};
+std::string longer_than_a_tail(const std::string &what)
+{
+    return what + " takes more than the 127 bytes of a DOS command tail";
+}
+
 constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms read_only_folder =
     read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
@@ -183,7 +203,8 @@ std::vector<Case> cases()
         {.name = "LineNumberWithSign", .args = {"A.TXT", "+-3", "T"}, .after = {{"T", "A.TXT +-3:\r\n"}}},
         {.name = "LineNumberRange", .args = {"A.TXT", "10-20", "T"}, .after = {{"T", "A.TXT 10-20:\r\n"}}},
         {.name = "FilenameWithBlanks", .args = {"MY  LETTER.TXT", "7", "T"}, .after = {{"T", "MY  LETTER.TXT 7:\r\n"}}},
-        {.name = "FilenameWithQuotes", .args = {"\"A B\".TXT", "7", "T"}, .after = {{"T", "\"A B\".TXT 7:\r\n"}}},
+        {.name = "FilenameWithQuotes", .args = {"\"A B\".TXT", "7", "T"}, .after = {{"T", "\"A B\".TXT 7:\r\n"}},
+         .cannot_set_up = {{Platform::dos, "a DOS command tail carries no double quote within an argument"}}},
         {.name = "BlanksAroundArguments", .args = {" A.TXT ", " 7 ", "T"}, .after = {{"T", " A.TXT   7 :\r\n"}}},
         {.name = "EmptyFilename", .args = {"", "7", "T"}, .after = {{"T", " 7:\r\n"}}},
         {.name = "EmptyLineNumber", .args = {"A.TXT", "", "T"}, .after = {{"T", "A.TXT :\r\n"}}},
@@ -191,18 +212,23 @@ std::vector<Case> cases()
         {.name = "PercentSigns", .args = {"%s%n%d.TXT", "%x%%", "T"}, .after = {{"T", "%s%n%d.TXT %x%%:\r\n"}}},
         {.name = "BackslashPath", .args = {"C:\\DOC\\A.TXT", "7", "T"}, .after = {{"T", "C:\\DOC\\A.TXT 7:\r\n"}}},
         {.name = "LineFeedInArgument", .args = {"A\nB", "7\n", "T"}, .after = {{"T", "A\nB 7\n:\r\n"}}},
-        {.name = "CarriageReturnInArgument", .args = {"A\rB", "\r\n7", "T"}, .after = {{"T", "A\rB \r\n7:\r\n"}}},
+        {.name = "CarriageReturnInArgument", .args = {"A\rB", "\r\n7", "T"}, .after = {{"T", "A\rB \r\n7:\r\n"}},
+         .cannot_set_up = {{Platform::dos, "a CR ends a DOS command tail"}}},
         {.name = "ControlBytes", .args = {"\x01\x09\x1a\x1b", "\x7f", "T"},
          .after = {{"T", "\x01\x09\x1a\x1b \x7f:\r\n"}}},
         {.name = "ShiftJisFilename", .args = {shift_jis_so + shift_jis_hyou + ".TXT", "7", "T"},
          .after = {{"T", shift_jis_so + shift_jis_hyou + ".TXT 7:\r\n"}}, .needs = Needs::shift_jis},
         {.name = "ShiftJisTagname", .args = {"A.TXT", "7", shift_jis_nihon + shift_jis_so + ".TAG"},
-         .after = {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, .needs = Needs::shift_jis_name},
+         .after = {{shift_jis_nihon + shift_jis_so + ".TAG", "A.TXT 7:\r\n"}}, .needs = Needs::shift_jis_name,
+         .cannot_set_up = {{Platform::dos, "DOSBox, unlike a Japanese DOS, reads the trail byte 0x5C of a Shift JIS "
+                                           "name as a directory separator"}}},
         {.name = "HighBytes", .args = {"\x80\xa0\xfe\xff", "\xff", "T"}, .after = {{"T", "\x80\xa0\xfe\xff \xff:\r\n"}},
          .needs = Needs::code_page_1252},
-        // A tag name with a byte from 0x80 on, which DOSBox cannot create (launch/dosbox.cpp).
+        // A tag name with a byte from 0x80 on. DOSBox 0.74 creates no file
+        // whose name holds one, where DOS would: the open fails.
         {.name = "HighByteTagname", .args = {"A.TXT", "7", "\xe9.TAG"}, .after = {{"\xe9.TAG", "A.TXT 7:\r\n"}},
-         .needs = Needs::code_page_1252},
+         .needs = Needs::code_page_1252,
+         .outcome_on = {{Platform::dos, {.status = 10, .err = open_error("\xe9.TAG")}}}},
 
         // Windows takes characters: the line gets them in the ANSI code page,
         // exactly, or not at all; the tag file is opened by its own name.
@@ -229,21 +255,25 @@ std::vector<Case> cases()
          .needs = Needs::characters},
         {.name = "OptionLikeArguments", .args = {"-h", "--help", "-o"}, .after = {{"-o", "-h --help:\r\n"}}},
         {.name = "SlashOptionLikeArguments", .args = {"/?", "/h", "T"}, .after = {{"T", "/? /h:\r\n"}}},
-        {.name = "LongFilename", .args = {long_argument, "7", "T"}, .after = {{"T", long_argument + " 7:\r\n"}}},
+        {.name = "LongFilename", .args = {long_argument, "7", "T"}, .after = {{"T", long_argument + " 7:\r\n"}},
+         .cannot_set_up = {{Platform::dos, longer_than_a_tail("its filename of 24 KiB")}}},
         {.name = "TagInSubfolder", .args = {"A.TXT", "7", "sub/T"}, .before = {{"sub/", ""}},
          .after = {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}},
         {.name = "LongTagnameThroughFolders", .args = {"A.TXT", "7", long_tagname}, .before = {{long_path, ""}},
          .after = {{long_path.substr(0, 73), ""}, {long_path.substr(0, 146), ""}, {long_path.substr(0, 219), ""},
-                   {long_path, ""}, {long_tagname, "A.TXT 7:\r\n"}}},
+                   {long_path, ""}, {long_tagname, "A.TXT 7:\r\n"}},
+         .cannot_set_up = {{Platform::dos, longer_than_a_tail("its tag name of 300 bytes")}}},
         {.name = "ExistingFileTruncated", .args = {"A.TXT", "7", "T"},
          .before = {{"T", "LETTER.TXT 12345:\r\nmore text\r\n"}}, .after = {{"T", "A.TXT 7:\r\n"}}},
         {.name = "ExistingFileOver2GiBTruncated", .args = {"A.TXT", "7", "T"},
          .before = {{.path = "T", .content = "LETTER.TXT 12345:\r\n", .size = over_2_gib}},
          .after = {{"T", "A.TXT 7:\r\n"}}},
         {.name = "BackslashInPosixTagname", .args = {"A.TXT", "7", "sub\\T"}, .before = {{"sub/", ""}},
-         .after = {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}}, .needs = Needs::backslash_ordinary},
+         .after = {{"sub/", ""}, {"sub\\T", "A.TXT 7:\r\n"}},
+         .cannot_set_up = {{Platform::windows, "Windows reads a backslash in a file name as a directory separator"},
+                           {Platform::dos, "DOS reads a backslash in a file name as a directory separator"}}},
         {.name = "BackslashPathTagname", .args = {"A.TXT", "7", "sub\\T"}, .before = {{"sub/", ""}},
-         .after = {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}, .needs = Needs::backslash_separator},
+         .after = {{"sub/", ""}, {"sub/T", "A.TXT 7:\r\n"}}, .cannot_set_up = {{Platform::posix, backslash_ordinary}}},
         {.name = "OtherFilesUntouched", .args = {"A.TXT", "7", "T"}, .before = {{"A.TXT", "text\n"}},
          .after = {{"A.TXT", "text\n"}, {"T", "A.TXT 7:\r\n"}}},
 
@@ -252,55 +282,72 @@ std::vector<Case> cases()
         {.name = "MissingFolderShiftJis", .args = {"A.TXT", "7", "nodir/" + shift_jis_hyou + ".TAG"}, .status = 10,
          .err = open_error("nodir/" + shift_jis_hyou + ".TAG"), .needs = Needs::shift_jis},
         {.name = "MissingFolderBackslash", .args = {"A.TXT", "7", "nodir\\T"}, .status = 10,
-         .err = open_error("nodir\\T"), .needs = Needs::backslash_separator},
+         .err = open_error("nodir\\T"), .cannot_set_up = {{Platform::posix, backslash_ordinary}}},
         {.name = "TagnameIsFolder", .args = {"A.TXT", "7", "d"}, .before = {{"d/", ""}}, .status = 10,
          .err = open_error("d"), .after = {{"d/", ""}}},
+        // A name that ends in a separator names a folder, and no file is
+        // created by it; on Linux a backslash is an ordinary byte of a name.
+        {.name = "TagnameEndsInSlash", .args = {"A.TXT", "7", "T/"}, .status = 10, .err = open_error("T/")},
+        {.name = "TagnameEndsInBackslash", .args = {"A.TXT", "7", "T\\"}, .status = 10, .err = open_error("T\\"),
+         .outcome_on = {{Platform::posix, {.after = {{"T\\", "A.TXT 7:\r\n"}}}}}},
         {.name = "EmptyTagname", .args = {"A.TXT", "7", ""}, .status = 10, .err = open_error("")},
         {.name = "TagnameTooLong", .args = {"A.TXT", "7", too_long_name}, .status = 10,
-         .err = open_error(too_long_name)},
+         .err = open_error(too_long_name),
+         .cannot_set_up = {{Platform::dos, longer_than_a_tail("its tag name of 4096 bytes")}}},
         {.name = "ReadOnlyFile", .args = {"A.TXT", "7", "T"},
          .before = {{.path = "T", .content = "keep\r\n", .mode = read_only_file}}, .status = 10,
-         .err = open_error("T"), .after = {{"T", "keep\r\n"}}, .needs = Needs::permission_bits},
+         .err = open_error("T"), .after = {{"T", "keep\r\n"}}, .needs = Needs::permission_bits,
+         .cannot_set_up = mode_bits_bind_not_wine},
         {.name = "ReadOnlyFolder", .args = {"A.TXT", "7", "ro/T"},
          .before = {{.path = "ro/", .mode = read_only_folder}}, .status = 10, .err = open_error("ro/T"),
-         .after = {{"ro/", ""}}, .needs = Needs::permission_bits},
+         .after = {{"ro/", ""}}, .needs = Needs::permission_bits, .cannot_set_up = mode_bits_bind_not_wine},
         {.name = "NoDescriptorLeft", .args = {"A.TXT", "7", "T"}, .status = 10, .err = open_error("T"),
-         .needs = Needs::no_descriptor_left},
+         .needs = Needs::no_descriptor_left,
+         .cannot_set_up = {{Platform::posix_emulated, "the emulator needs descriptors of its own to start the program"},
+                           {Platform::posix_dynamic, "the program is linked dynamically, and its loader needs a "
+                                                     "descriptor to start"},
+                           {Platform::windows, "Wine gives a Windows program no descriptor limit to set"},
+                           {Platform::dos, "DOSBox gives a DOS program no handle limit to set"}}},
 
         // The line cannot be written: a short line fails only at the close,
         // a long one already in the formatted write.
         {.name = "FullDeviceShortLine", .args = {"A.TXT", "7", "/dev/full"}, .status = 11,
-         .err = write_error("/dev/full"), .needs = Needs::full_device},
+         .err = write_error("/dev/full"), .needs = Needs::full_device, .cannot_set_up = no_full_device},
         {.name = "FullDeviceLongLine", .args = {long_argument, "7", "/dev/full"}, .status = 11,
-         .err = write_error("/dev/full"), .needs = Needs::full_device},
+         .err = write_error("/dev/full"), .needs = Needs::full_device, .cannot_set_up = no_full_device},
         // A file-size limit: the write fails with the file as the limit left it,
         // a long line already in the formatted write.
         {.name = "FileSizeLimitZero", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
-         .after = {{"T", ""}}, .needs = Needs::file_size_limit, .file_size_limit = 0},
+         .after = {{"T", ""}}, .needs = Needs::file_size_limit, .file_size_limit = 0,
+         .cannot_set_up = no_file_size_limit},
         {.name = "FileSizeLimitMidLine", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
-         .after = {{"T", "A.TX"}}, .needs = Needs::file_size_limit, .file_size_limit = 4},
+         .after = {{"T", "A.TX"}}, .needs = Needs::file_size_limit, .file_size_limit = 4,
+         .cannot_set_up = no_file_size_limit},
         {.name = "FileSizeLimitLongLine", .args = {long_argument, "7", "T"}, .status = 11, .err = write_error("T"),
-         .after = {{"T", "aaaa"}}, .needs = Needs::file_size_limit, .file_size_limit = 4},
+         .after = {{"T", "aaaa"}}, .needs = Needs::file_size_limit, .file_size_limit = 4,
+         .cannot_set_up = no_file_size_limit},
         // Standard error on a file already over the limit, a build log
         // appended to for years under one: nothing can be added to it, and
         // the outcome is still told by the exit status alone.
         {.name = "StandardErrorOverFileSizeLimitUsage", .args = {"A.TXT", "7"}, .status = 1,
-         .needs = Needs::stderr_past_limit, .file_size_limit = 1024},
+         .needs = Needs::stderr_past_limit, .file_size_limit = 1024, .cannot_set_up = no_file_size_limit},
         {.name = "StandardErrorOverFileSizeLimitOpenError", .args = {"A.TXT", "7", "nodir/T"}, .status = 10,
-         .needs = Needs::stderr_past_limit, .file_size_limit = 1024},
+         .needs = Needs::stderr_past_limit, .file_size_limit = 1024, .cannot_set_up = no_file_size_limit},
         // A pipe or FIFO whose reader is gone: a write to it fails as any
         // other, and ends nothing. What standard error gets reaches no one,
         // and the outcome is still told by the exit status alone.
         {.name = "StandardErrorReaderGoneUsage", .args = {"A.TXT", "7"}, .status = 1,
-         .needs = Needs::stderr_reader_gone},
+         .needs = Needs::stderr_reader_gone, .cannot_set_up = no_pipe_whose_reader_goes},
         {.name = "StandardErrorReaderGoneOpenError", .args = {"A.TXT", "7", "nodir/T"}, .status = 10,
-         .needs = Needs::stderr_reader_gone},
+         .needs = Needs::stderr_reader_gone, .cannot_set_up = no_pipe_whose_reader_goes},
         {.name = "StandardErrorReaderGoneWriteError", .args = {"A.TXT", "7", "/dev/full"}, .status = 11,
-         .needs = Needs::stderr_reader_gone},
+         .needs = Needs::stderr_reader_gone, .cannot_set_up = no_pipe_whose_reader_goes},
         {.name = "StandardErrorReaderGoneTagWritten", .args = {"A.TXT", "7", "T"}, .after = {{"T", "A.TXT 7:\r\n"}},
-         .needs = Needs::stderr_reader_gone},
+         .needs = Needs::stderr_reader_gone, .cannot_set_up = no_pipe_whose_reader_goes},
         {.name = "FifoTagFileReaderGone", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),
-         .after = {{"T", fifo_content}}, .needs = Needs::fifo_reader_gone},
+         .after = {{"T", fifo_content}}, .needs = Needs::fifo_reader_gone,
+         .cannot_set_up = {{Platform::windows, "Windows has no FIFO in its file system to open as a file"},
+                           {Platform::dos, "DOS has no FIFOs"}}},
         // DOS writes fail as DOS reports a full disk, by moving fewer bytes,
         // or with the carry flag.
         {.name = "WriteMovesNothing", .args = {"A.TXT", "7", "T"}, .status = 11, .err = write_error("T"),

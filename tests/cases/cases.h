@@ -35,8 +35,6 @@ struct Entry {
 // What a case needs of the platform or the machine beyond running the program.
 enum class Needs {
     nothing,
-    backslash_ordinary,    // a backslash is an ordinary byte in a file name
-    backslash_separator,   // a backslash separates directories
     permission_bits,       // writes refused by mode bits, which root writes through
     no_descriptor_left,    // the descriptor limit used up before the program starts
     file_size_limit,       // a file-size limit set before the program starts
@@ -72,6 +70,17 @@ inline bool windows_only(Needs needs)
 // that says 255.
 enum class DosFault : unsigned char { none, write_nothing, write_one_fewer, write_error, close_error, tail_length_255 };
 
+// The platforms whose runs a case may skip, or leave another outcome in. A
+// run is of every one that it fits, the most particular first: a Linux
+// program under an emulator is of posix_emulated and of posix.
+enum class Platform {
+    posix,          // every Linux run
+    posix_emulated, // a Linux program under an emulator such as qemu-user
+    posix_dynamic,  // a Linux program linked dynamically, started by its loader
+    windows,        // a Windows program under Wine, in any ANSI code page
+    dos,            // a DOS program under DOSBox
+};
+
 // What a run must leave where it differs from a case's own status, standard
 // error and folder.
 struct Expected {
@@ -100,6 +109,11 @@ struct Case {
     // With Needs::console_stderr_pipe or console_stderr_screen: the output code
     // page of the console that the program is attached to, UTF-8's or another.
     int console_output_code_page = 65001;
+    // The platforms that cannot set the case up, each with the reason: their
+    // runs skip it, and no run skips a case for any other.
+    std::map<Platform, std::string> cannot_set_up = {};
+    // A platform's own outcome, where it differs from the one above.
+    std::map<Platform, Expected> outcome_on = {};
 };
 
 inline std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }

@@ -2,11 +2,11 @@
 // A platform's way of starting the program: directly, under an emulator or
 // Wine, or through the DOS test driver under DOSBox. The table and its checks
 // (zelpin_test.cpp) are the same for all; a launcher says which cases its
-// platform takes, which it cannot set up and why, and runs them.
+// platform takes and which platforms of the table it is, and runs them. The
+// table, never the launcher, says which cases a platform cannot set up.
 #ifndef ZELPIN_TESTS_LAUNCHER_H
 #define ZELPIN_TESTS_LAUNCHER_H
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,9 +43,6 @@ struct Options {
     std::string dosbox_conf;
 };
 
-// Cases that a platform cannot set up, by name, with the reason.
-using Skips = std::map<std::string, std::string>;
-
 class Launcher {
 public:
     virtual ~Launcher() = default;
@@ -55,21 +52,32 @@ public:
     // injected faults, belong to that platform's runs alone.
     virtual bool takes(const Case &c) const;
 
-    // Why this platform cannot set the case up, or nothing when it can.
-    virtual std::optional<std::string> reason_to_skip(const Case &c) const;
+    // The platforms that this run is of, the most particular first.
+    virtual std::vector<Platform> platforms() const = 0;
 
-    // The case with its arguments as this platform gives them to the program,
-    // and its standard error and file names as the program leaves them here.
-    virtual Case as_seen_here(Case c) const { return c; }
+    // Why the table says that this run's platform cannot set the case up, or
+    // nothing when it can: the table's reason for the first of platforms()
+    // that it names. No run skips a case for another reason.
+    std::optional<std::string> reason_to_skip(const Case &c) const;
+
+    // Why this platform finds that it cannot run the case, whatever the table
+    // says; nothing when it can. A case that the table does not skip here,
+    // and that this names, fails.
+    virtual std::optional<std::string> cannot_run(const Case &) const { return std::nullopt; }
+
+    // The case as this platform must leave it: the table's outcome for the
+    // first of platforms() that it gives one for, and then its arguments as
+    // this platform gives them to the program, and its standard error and
+    // file names as the program leaves them here.
+    Case as_seen_here(Case c) const;
 
     // Runs each case, as seen here, in a fresh folder of its own.
     virtual std::vector<Result> run(const std::vector<Case> &cases) = 0;
 
 protected:
-    explicit Launcher(Skips skips) : skips_(std::move(skips)) {}
-
-private:
-    Skips skips_;
+    // The case's arguments, standard error and file names in this
+    // platform's terms: its code page, its capitals, its line ends.
+    virtual Case in_its_terms(Case c) const { return c; }
 };
 
 // Standard error as a text stream writes it on Windows and DOS: each line

@@ -3,7 +3,11 @@
 // process with an exact argument vector in a fresh folder, then checks its exit
 // status, standard output, standard error and every file in the folder, byte
 // for byte. The cases are one table (cases.cpp); how the program is started on
-// its platform is a launcher's business (launch/).
+// its platform is a launcher's business (launch/). A case is skipped only
+// where the table says that the run's platform cannot set it up, and then
+// with the table's reason, on a line of its own that CI's gate reads
+// (tools/platform-summary); a case that the platform finds it cannot run,
+// and that the table does not skip there, fails.
 //
 // Options, besides GoogleTest's own, name the program under test:
 //   --program=PATH     the program (required)
@@ -22,12 +26,11 @@
 //                      checks its own safeguards with (tests/dos/self_check.cpp)
 //   --dosbox=PATH      with --dos-driver: DOSBox
 //   --dosbox-conf=PATH with --dos-driver: DOSBox's configuration
-//   --skips=A,B,...    the cases that this run may skip, as its platform
-//                      cannot set them up: a case skipped that it does not
-//                      name fails, and so does one it names that runs
 //   --statuses         runs nothing: prints a line for each case of this
 //                      run, its name and its status as the platform sees
 //                      it, or "skip", for the manual's test to read
+//   --names            runs nothing: prints the name of each case of the
+//                      table, every platform's, a line each
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,6 @@
 #include <cstdio>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,12 @@ namespace {
 
 Options options;                    // set by main before any test runs
 std::unique_ptr<Launcher> launcher; // made of them
-// The skips that the run's caller names, apart from the launcher that makes
-// them: a launcher that skips a case it could run would hide a fault.
-std::set<std::string> named_skips;
 bool print_statuses = false;
+bool print_names = false;
+
+// What a table's skip says before its reason, which tools/platform-summary
+// looks for to know the skip as the table's.
+const char table_skip[] = "the table says that this platform cannot set it up: ";
 
 std::vector<Case> cases_of_this_run()
 {
@@ -87,7 +91,8 @@ const Result &result_of(const std::string &name)
         std::vector<std::string> selected = selected_case_names();
         std::vector<Case> runnable;
         for (const Case &c : cases_of_this_run()) {
-            if (std::find(selected.begin(), selected.end(), c.name) != selected.end() && !launcher->reason_to_skip(c))
+            if (std::find(selected.begin(), selected.end(), c.name) != selected.end() && !launcher->reason_to_skip(c) &&
+                !launcher->cannot_run(c))
                 runnable.push_back(launcher->as_seen_here(c));
         }
         const std::vector<Result> ran = launcher->run(runnable);
@@ -103,14 +108,13 @@ class TagFileTest : public testing::TestWithParam<Case> {};
 
 TEST_P(TagFileTest, Run)
 {
-    const auto reason = launcher->reason_to_skip(GetParam());
-    const bool named = named_skips.count(GetParam().name) != 0;
-    if (reason && !named)
-        FAIL() << "skipped, and --skips does not name it: " << *reason;
-    if (reason)
-        GTEST_SKIP() << *reason;
-    if (named)
-        ADD_FAILURE() << "--skips names it, and it runs";
+    if (const auto reason = launcher->reason_to_skip(GetParam())) {
+        if (reason->empty())
+            FAIL() << "the table says that this platform cannot set it up, and gives no reason";
+        GTEST_SKIP() << table_skip << *reason;
+    }
+    if (const auto reason = launcher->cannot_run(GetParam()))
+        FAIL() << "this platform cannot set it up, and the table does not say so: " << *reason;
     const Case c = launcher->as_seen_here(GetParam());
 
     const Result &result = result_of(c.name);
@@ -208,15 +212,10 @@ void take_options(int &argc, char *argv[])
             options.spawn = value;
         } else if (option.rfind("--code-page=", 0) == 0) {
             options.code_page = std::stoi(value);
-        } else if (option.rfind("--skips=", 0) == 0) {
-            for (std::size_t at = 0; at <= value.size();) {
-                const std::size_t comma = std::min(value.find(',', at), value.size());
-                if (comma > at)
-                    named_skips.insert(value.substr(at, comma - at));
-                at = comma + 1;
-            }
         } else if (option == "--statuses") {
             print_statuses = true;
+        } else if (option == "--names") {
+            print_names = true;
         } else if (option == "--static") {
             options.static_binary = true;
         } else {
@@ -265,15 +264,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "zelpin_test: unknown option %s\n", argv[1]);
         return 2;
     }
-    const std::vector<Case> ours = cases_of_this_run();
-    for (const std::string &name : named_skips) {
-        if (std::none_of(ours.begin(), ours.end(), [&](const Case &c) { return c.name == name; })) {
-            std::fprintf(stderr, "zelpin_test: --skips names %s, which is no case of this run\n", name.c_str());
-            return 2;
-        }
+    if (print_names) {
+        for (const Case &c : cases())
+            std::printf("%s\n", c.name.c_str());
+        return 0;
     }
     if (print_statuses) {
-        for (const Case &c : ours) {
+        for (const Case &c : cases_of_this_run()) {
             if (launcher->reason_to_skip(c))
                 std::printf("%s skip\n", c.name.c_str());
             else

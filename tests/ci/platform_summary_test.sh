@@ -8,7 +8,9 @@
 # for each run, in the order given, counts what passed, was skipped and
 # failed, gives the shipped program's size from its test's output and the
 # run's time; it lists each skip with its reason, a part left out by a test
-# that passed too; and it fails where no run left its XML.
+# that passed too, but not a case that the table says its platform cannot
+# set up, which zelpin_test skips with the table's reason; and it fails
+# where no run left its XML.
 #
 #   platform_summary_test.sh SOURCE_DIR
 # shellcheck source=../lib/lib.sh
@@ -35,7 +37,9 @@ step() {
 }
 step "$logs/test/test.xml" \
     "$(testcase system_libc:Cases/TagFileTest.Run/NoArguments run '')" \
-    "$(testcase system_libc:Cases/TagFileTest.Run/BackslashPathTagname notrun '[  SKIPPED ] a backslash')" \
+    "$(testcase system_libc:Cases/TagFileTest.Run/BackslashPathTagname notrun 'zelpin_test.cpp:111: Skipped
+the table says that this platform cannot set it up: a backslash
+[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname')" \
     "$(testcase musl:Cases/TagFileTest.Run/NoArguments run '')" \
     "$(testcase musl:Cases/TagFileTest.Run/BackslashPathTagname notrun '')" \
     "$(testcase shipped_size run 'bin/zelpin is 37968 bytes stripped, at most 53248 (the release&apos;s limit: 53248)')" \
@@ -76,7 +80,6 @@ diff "$scratch/expected" "$scratch/summary" >&2 || fail "platform-summary's line
 
 "$summary" --skips "$logs" test arm64 windows dos >"$scratch/skips" || fail "platform-summary --skips failed"
 cat >"$scratch/expected" <<'SKIPS'
-test system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest skipped it: SKIP_RETURN_CODE=77
 test musl:Cases/TagFileTest.Run/BackslashPathTagname: CTest skipped it: SKIP_RETURN_CODE=77
 test emacs: no emacs on this machine; every other check passed
 arm64 debian_package: no lintian on this machine

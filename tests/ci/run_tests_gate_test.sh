@@ -18,8 +18,10 @@
 #     not run, with its "skipped: REASON" line and without one, a test that
 #     ran and left a part out ("skipped: REASON" in its output), each in a
 #     workflow and in a release test: the run fails and names the test;
-#   - the case table's skips, which tests/ci/allowed-skips names for the native
-#     workflow: the run passes; the same skip in another workflow fails it.
+#   - a case that the table says its platform cannot set up, skipped with
+#     the table's reason: the run passes, with no line of tests/ci/allowed-skips
+#     for it; a case skipped without that reason fails it, and so does that
+#     reason given by a test that is no case of the table.
 #
 #   run_tests_gate_test.sh CMAKE
 # shellcheck source=../lib/lib.sh
@@ -104,7 +106,14 @@ skipped: no vim on this machine; install Debian&apos;s vim</system-out></testcas
     junit '<testcase name="windows_zip" classname="windows_zip" time="0.1" status="run"><system-out>skipped: no emacs on this machine; install Debian&apos;s emacs-nox; every other check passed
 the zip is right</system-out></testcase>' ;;
 *" table-skip:$name "*)
-    junit '<testcase name="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" classname="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" time="0" status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/><system-out>[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname</system-out></testcase>' ;;
+    junit '<testcase name="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" classname="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" time="0" status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/><system-out>zelpin_test.cpp:111: Skipped
+the table says that this platform cannot set it up: only Windows and DOS read a backslash in a file name as a directory separator
+[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname</system-out></testcase>' ;;
+*" case-skip:$name "*)
+    junit '<testcase name="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" classname="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" time="0" status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/><system-out>zelpin_test.cpp:111: Skipped
+[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname</system-out></testcase>' ;;
+*" table-reason-elsewhere:$name "*)
+    junit '<testcase name="readme" classname="readme" time="0.1" status="notrun"><skipped message="SKIP_RETURN_CODE=77"/><system-out>the table says that this platform cannot set it up: no vim</system-out></testcase>' ;;
 *) junit ;;
 esac
 EOF
@@ -244,16 +253,19 @@ for script in $release_tests; do
     expect_failed "printed-skip:$test" "$not_named release $test: a part of $test is left out on purpose"
     expect_failed "silent-skip:$test" "$not_named release $test: CTest skipped it: SKIP_RETURN_CODE=77"
 done
-expect_failed table-skip:windows \
-    "$not_named windows system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest skipped it: SKIP_REGULAR_EXPRESSION_MATCHED"
+expect_failed case-skip:test \
+    "$not_named test system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest skipped it: SKIP_REGULAR_EXPRESSION_MATCHED"
+expect_failed table-reason-elsewhere:sanitize "$not_named sanitize readme: CTest skipped it: SKIP_RETURN_CODE=77"
 # The one release skip that tests/ci/allowed-skips names, by its reason, in
 # the test that it names alone.
 chroot_reason="user zelpin-builder cannot run a program here: both releases are made as root, without the user and group variation; every other check passed"
 expect_failed chroot-skip:release_stops_test "$not_named release release_stops_test: $chroot_reason"
 start table-skip:test
+start table-skip:dos
 start chroot-skip:reproducible_release_test
 check_failed
 expect_passed table-skip:test
+expect_passed table-skip:dos
 expect_passed chroot-skip:reproducible_release_test
 
 echo "tools/run-tests runs $(echo $needed | wc -w) workflows and $(echo $release_tests | wc -w) release tests," \

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The DOS layer's logic on the host: the command tail's split, the program's
-// path after the environment, and the stream under writes that move fewer
-// bytes than asked.
+// path after the environment, the names that a file may be created by, and
+// the stream under writes that move fewer bytes than asked.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "command_tail.h"
 #include "environment.h"
+#include "file_name.h"
 #include "stream.h"
 
 namespace {
@@ -123,6 +124,44 @@ TEST_P(Environment, GivesTheProgramsPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, Environment, testing::ValuesIn(environment_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct FileNameCase {
+    const char *name;
+    std::string bytes;
+    bool names_a_file;
+};
+
+// A name that ends in either separator names a folder, which DOSBox would
+// create as the file before it: refused, where it alone is refused.
+const FileNameCase file_name_cases[] = {
+    {"Plain", "T", true},
+    {"InAFolder", "SUB/T", true},
+    {"InAFolderByBackslash", "SUB\\T", true},
+    {"EndsInSlash", "T/", false},
+    {"EndsInBackslash", "T\\", false},
+    {"OnlyASlash", "/", false},
+    {"RootOfADrive", "C:\\", false},
+    {"Empty", "", false},
+    // DOSBox reads the trail byte of Shift JIS ソ as '\\'.
+    {"ShiftJisTrailByte", "\x83\x5C", false},
+};
+
+class FileName : public testing::TestWithParam<FileNameCase> {};
+
+// The name's bytes alone decide: a separator just past its length, or a
+// letter there after one that ends it, changes nothing.
+TEST_P(FileName, RefusesWhatEndsInASeparator)
+{
+    const FileNameCase &c = GetParam();
+    const int length = static_cast<int>(c.bytes.size());
+    for (const char after : {'/', 'X'}) {
+        const std::string name = c.bytes + after;
+        EXPECT_EQ(dos::names_a_file(name.data(), length), c.names_a_file) << "with '" << after << "' after it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileName, testing::ValuesIn(file_name_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A file that each write reaches in part or not at all, as the case says.

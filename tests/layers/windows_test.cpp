@@ -311,9 +311,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, FormattedUnits, testing::ValuesIn(units_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A console of the test's own, as WriteConsoleW may be: it takes at most
-// `most` units a write, and fails at write number `fails_at` (0: never).
+// `most` units a write, says that it took `claims_more` units beyond those,
+// and fails at write number `fails_at` (0: never).
 struct FakeConsole {
     int most = 0;
+    int claims_more = 0;
     int fails_at = 0;
     std::u16string shown;
     int writes = 0;
@@ -322,29 +324,34 @@ struct FakeConsole {
 bool write_to_fake(void *console, const char16_t *units, int count, int &taken)
 {
     auto &fake = *static_cast<FakeConsole *>(console);
-    taken = std::min(count, fake.most);
+    const int took = std::min(count, fake.most);
+    taken = took + fake.claims_more;
     if (++fake.writes == fake.fails_at || fake.writes > 100)
         return false; // past 100 writes: a loop that would not end
-    fake.shown.append(units, static_cast<std::size_t>(taken));
+    fake.shown.append(units, static_cast<std::size_t>(took));
     return true;
 }
 
 struct ConsoleCase {
     const char *name;
-    int most, fails_at;
+    int most, claims_more, fails_at;
     bool all_shown;
     int writes;
 };
 
 // A 10-unit message. A console that takes part of a write is given the rest
-// from where it stopped, at every boundary: one unit, 9 and then 1, more than
-// the whole. One that takes nothing, or fails after a part, fails the write,
-// which a caller that counted the units handed in would report as shown.
+// from where it stopped, at every boundary: one unit, 9 and then 1. One that
+// takes nothing, fails after a part, or says that it took more units than it
+// was given, which no console can, fails the write, which a caller that
+// counted the units handed in would report as shown.
 const ConsoleCase console_cases[] = {
-    {"TakesAllAtOnce", 10, 0, true, 1},    {"TakesMoreThanGiven", 100, 0, true, 1},
-    {"TakesAllButOneUnit", 9, 0, true, 2}, {"TakesOneUnitAtATime", 1, 0, true, 10},
-    {"TakesThreeAtATime", 3, 0, true, 4},  {"TakesNothing", 0, 0, false, 1},
-    {"FailsAfterAPart", 3, 2, false, 2},
+    {"TakesAllAtOnce", 10, 0, 0, true, 1},
+    {"TakesAllButOneUnit", 9, 0, 0, true, 2},
+    {"TakesOneUnitAtATime", 1, 0, 0, true, 10},
+    {"TakesThreeAtATime", 3, 0, 0, true, 4},
+    {"TakesNothing", 0, 0, 0, false, 1},
+    {"FailsAfterAPart", 3, 0, 2, false, 2},
+    {"SaysItTookMoreThanGiven", 10, 1, 0, false, 1},
 };
 
 class ConsoleWrite : public testing::TestWithParam<ConsoleCase> {};
@@ -355,6 +362,7 @@ TEST_P(ConsoleWrite, ShowsAllOrFails)
     const std::u16string text = u"Open error";
     FakeConsole fake;
     fake.most = c.most;
+    fake.claims_more = c.claims_more;
     fake.fails_at = c.fails_at;
     const windows::Console console = {write_to_fake, &fake};
     EXPECT_EQ(windows::write_all_units(console, text.data(), static_cast<int>(text.size())), c.all_shown);

@@ -7,28 +7,29 @@
 
 namespace {
 
-Skips skips_of(const Options &options)
-{
-    const std::string backslash = "only Windows and DOS read a backslash in a file name as a directory separator";
-    Skips skips = {{"BackslashPathTagname", backslash}, {"MissingFolderBackslash", backslash}};
-    if (!options.launcher.empty())
-        skips["NoDescriptorLeft"] = "the emulator needs descriptors of its own to start the program";
-    else if (!options.static_binary)
-        skips["NoDescriptorLeft"] = "the program is linked dynamically, and its loader needs a descriptor to start";
-    return skips;
-}
-
 class DirectLauncher : public Launcher {
 public:
     explicit DirectLauncher(const Options &options)
-        : Launcher(skips_of(options)), process_{options.program, options.launcher}
+        : process_{options.program, options.launcher}, static_binary_(options.static_binary)
     {
+    }
+
+    std::vector<Platform> platforms() const override
+    {
+        std::vector<Platform> these;
+        if (!process_.launcher.empty())
+            these.push_back(Platform::posix_emulated);
+        if (!static_binary_)
+            these.push_back(Platform::posix_dynamic);
+        these.push_back(Platform::posix);
+        return these;
     }
 
     std::vector<Result> run(const std::vector<Case> &cases) override { return run_each_in_its_folder(process_, cases); }
 
 private:
     Process process_;
+    bool static_binary_;
 };
 
 } // namespace

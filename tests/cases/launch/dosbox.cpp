@@ -95,65 +95,29 @@ std::string in_upper_case(std::string name)
     return name;
 }
 
-Skips dos_skips()
-{
-    const std::string other_user = "DOSBox cannot start the program as another user, and it writes as the caller, root";
-    const std::string file_size_limit = "DOS has no file-size limit";
-    const std::string full_device = "DOS has no full device; the DOS cases make writes fail at INT 21h instead";
-    const std::string no_pipe = "DOS has no pipe whose reader can go: COMMAND's | runs one program after the other, "
-                                "through a file";
-    return {
-        {"NoDescriptorLeft", "DOSBox gives a DOS program no handle limit to set"},
-        {"FileSizeLimitZero", file_size_limit},
-        {"FileSizeLimitMidLine", file_size_limit},
-        {"FileSizeLimitLongLine", file_size_limit},
-        {"StandardErrorOverFileSizeLimitUsage", file_size_limit},
-        {"StandardErrorOverFileSizeLimitOpenError", file_size_limit},
-        {"FullDeviceShortLine", full_device},
-        {"FullDeviceLongLine", full_device},
-        {"ShiftJisTagname",
-         "DOSBox, unlike a Japanese DOS, reads the trail byte 0x5C of a Shift JIS name as a directory separator"},
-        {"BackslashInPosixTagname", "DOS reads a backslash in a file name as a directory separator"},
-        {"LongTagnameThroughFolders", "its tag name of 300 bytes takes more than the 127 bytes of a command tail"},
-        {"StandardErrorReaderGoneUsage", no_pipe},
-        {"StandardErrorReaderGoneOpenError", no_pipe},
-        {"StandardErrorReaderGoneWriteError", no_pipe},
-        {"StandardErrorReaderGoneTagWritten", no_pipe},
-        {"FifoTagFileReaderGone", "DOS has no FIFOs"},
-    };
-}
-
 class DosboxLauncher : public Launcher {
 public:
     explicit DosboxLauncher(const Options &options)
-        : Launcher(dos_skips()), program_(options.program), driver_(options.dos_driver), check_(options.dos_check),
-          dosbox_(options.dosbox), dosbox_conf_(options.dosbox_conf)
+        : program_(options.program), driver_(options.dos_driver), check_(options.dos_check), dosbox_(options.dosbox),
+          dosbox_conf_(options.dosbox_conf)
     {
     }
 
     bool takes(const Case &c) const override { return !windows_only(c.needs); }
 
-    std::optional<std::string> reason_to_skip(const Case &c) const override
-    {
-        if (auto reason = Launcher::reason_to_skip(c))
-            return reason;
-        return reason_dos_cannot_carry(c);
-    }
+    std::vector<Platform> platforms() const override { return {Platform::dos}; }
 
-    Case as_seen_here(Case c) const override
+    std::optional<std::string> cannot_run(const Case &c) const override { return reason_dos_cannot_carry(c); }
+
+    std::vector<Result> run(const std::vector<Case> &cases) override;
+
+protected:
+    // DOS's line ends on standard error, and its capitals in file names.
+    Case in_its_terms(Case c) const override
     {
-        // DOSBox 0.74 creates no file whose name holds a byte from 0x80 on,
-        // where DOS would: the open fails.
-        if (c.name == "HighByteTagname") {
-            c.status = 10;
-            c.err = open_error(c.args.at(2));
-            c.after = {};
-        }
         c.err = with_crlf_line_ends(c.err);
         return with_file_names(std::move(c), in_upper_case);
     }
-
-    std::vector<Result> run(const std::vector<Case> &cases) override;
 
 private:
     // Whether DOSBox ended by itself, before a deadline passed.

@@ -94,30 +94,10 @@ std::string windows_path(std::string path)
     return "Z:" + path;
 }
 
-Skips wine_skips()
-{
-    const std::string mode_bits = "Wine's server opens the program's files, with the rights of the caller, root, "
-                                  "which mode bits do not bind; and the prefix and server serve no other user";
-    const std::string file_size_limit = "Windows has no file-size limit, and under Wine the limit's SIGXFSZ ends the "
-                                        "process, since a Windows program cannot ignore a POSIX signal";
-    return {
-        {"ReadOnlyFile", mode_bits},
-        {"ReadOnlyFolder", mode_bits},
-        {"NoDescriptorLeft", "Wine gives a Windows program no descriptor limit to set"},
-        {"FileSizeLimitZero", file_size_limit},
-        {"FileSizeLimitMidLine", file_size_limit},
-        {"FileSizeLimitLongLine", file_size_limit},
-        {"StandardErrorOverFileSizeLimitUsage", file_size_limit},
-        {"StandardErrorOverFileSizeLimitOpenError", file_size_limit},
-        {"BackslashInPosixTagname", "Windows reads a backslash in a file name as a directory separator"},
-        {"FifoTagFileReaderGone", "Windows has no FIFO in its file system to open as a file"},
-    };
-}
-
 class WineLauncher : public Launcher {
 public:
     explicit WineLauncher(const Options &options)
-        : Launcher(wine_skips()), code_page_(options.code_page),
+        : code_page_(options.code_page),
           // wine64 is not position-independent: it is linked at 0x7d000000,
           // and the kernel starts its heap at a random place up to 1 GiB above
           // it. Where the heap covers 0x7ffe0000, Wine cannot map the shared
@@ -137,21 +117,7 @@ public:
         return code_page == 0 || code_page == code_page_;
     }
 
-    Case as_seen_here(Case c) const override
-    {
-        if (const auto here = c.in_ansi_code_page.find(code_page_); here != c.in_ansi_code_page.end()) {
-            c.status = here->second.status;
-            c.err = here->second.err;
-            c.after = here->second.after;
-        }
-        c.err = with_crlf_line_ends(c.err);
-        if (windows_only(c.needs))
-            return c;
-        const auto in_code_page = [this](const std::string &bytes) { return in_utf8(bytes, code_page_); };
-        for (std::string &arg : c.args)
-            arg = in_code_page(arg);
-        return with_file_names(std::move(c), in_code_page);
-    }
+    std::vector<Platform> platforms() const override { return {Platform::windows}; }
 
     std::vector<Result> run(const std::vector<Case> &cases) override
     {
@@ -166,6 +132,25 @@ public:
                 results.back().outcome = as_screen(results.back().outcome);
         }
         return results;
+    }
+
+protected:
+    // The outcome of the run's own code page where the case gives one, and
+    // the case's bytes as the characters that they stand for in it.
+    Case in_its_terms(Case c) const override
+    {
+        if (const auto here = c.in_ansi_code_page.find(code_page_); here != c.in_ansi_code_page.end()) {
+            c.status = here->second.status;
+            c.err = here->second.err;
+            c.after = here->second.after;
+        }
+        c.err = with_crlf_line_ends(c.err);
+        if (windows_only(c.needs))
+            return c;
+        const auto in_code_page = [this](const std::string &bytes) { return in_utf8(bytes, code_page_); };
+        for (std::string &arg : c.args)
+            arg = in_code_page(arg);
+        return with_file_names(std::move(c), in_code_page);
     }
 
 private:
