@@ -50,23 +50,25 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         log, figures = os.path.join(folder, "strace.log"), os.path.join(folder, "bench.json")
-        subprocess.run(["strace", "-f", "-qq", "-s", "4096", "-e", "trace=execve", "-e", "signal=none", "-o", log,
-                        sys.executable, options.bench, f"--zelpin={zelpin}", f"--floor={floor}",
-                        f"--runs={TIMED_RUNS}", f"--json={figures}"], check=True, stdout=subprocess.DEVNULL)
+        status = subprocess.run(["strace", "-f", "-qq", "-s", "4096", "-e", "trace=execve", "-e", "signal=none",
+                                 "-o", log, sys.executable, options.bench, f"--zelpin={zelpin}", f"--floor={floor}",
+                                 f"--runs={TIMED_RUNS}", f"--json={figures}"], stdout=subprocess.DEVNULL).returncode
         argvs = started(log)
-        run = json.load(open(figures))
-    for argv in argvs:
-        if os.path.basename(argv[0]) in SHELLS and argv != commands["the shell's one-liner"]:
-            failures.append(f"a shell ran {argv}: hyperfine starts the commands through a shell")
+        if status != 0:
+            failures.append(f"bench.py exited with status {status}")
+        warmup = json.load(open(figures)).get("warmup") if os.path.exists(figures) else None
+    shells = {repr(argv) for argv in argvs
+              if os.path.basename(argv[0]) in SHELLS and argv != commands["the shell's one-liner"]}
+    for argv in sorted(shells):
+        failures.append(f"a shell ran {argv}: hyperfine starts the commands through a shell")
     for name, argv in commands.items():
         count = sum(1 for made in argvs if made == argv)
-        expected = OWN_RUNS + run["warmup"] + TIMED_RUNS
-        if count != expected:
-            failures.append(f"{name} ran {count} times, not {OWN_RUNS} + {run['warmup']} warm-up runs, as the run's"
+        if not isinstance(warmup, int) or count != OWN_RUNS + warmup + TIMED_RUNS:
+            failures.append(f"{name} ran {count} times, not {OWN_RUNS} + {warmup} warm-up runs, as the run's"
                             f" JSON says, + {TIMED_RUNS} timed ones")
     if failures:
         sys.exit("bench_runs_test.py: the benchmark does not time what it reports:\n  " + "\n  ".join(failures))
-    print(f"hyperfine starts each command itself, {run['warmup']} times to warm up and {TIMED_RUNS} times timed")
+    print(f"hyperfine starts each command itself, {warmup} times to warm up and {TIMED_RUNS} times timed")
 
 
 if __name__ == "__main__":
