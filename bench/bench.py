@@ -23,6 +23,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 
 LINE = b"A.TXT 7:\r\n"
 SHELL = "sh -c 'printf \"%s %s:\\r\\n\" A.TXT 7 > T'"
@@ -105,7 +106,7 @@ def report(figures):
     at = figures["machine"]
     opening = (f"One run, on {at['day']}, on a machine of {at['processors']} processors, {at['processor']},"
                f" {at['system']}: hyperfine ran each command {figures['warmup']} times to warm up, then {runs} times.")
-    return opening + "\n\n" + "\n".join(lines) + f"\n\n{runs} runs each; ratios of the medians.\n"
+    return textwrap.fill(opening, 76) + "\n\n" + "\n".join(lines) + f"\n\n{runs} runs each; ratios of the medians.\n"
 
 
 def main():
