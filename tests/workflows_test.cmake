@@ -17,7 +17,8 @@
 #   - Windows runs the table in its three code pages, 932, 1252 and 65001;
 #   - i386 runs the table on this machine's kernel, with no launcher: the
 #     one platform where a missing large-file setting shows;
-#   - the test build's rule for the program runs clang-tidy;
+#   - the test build refuses tests/tidy_canary.cpp, whose one finding of
+#     clang-tidy's a build that checks the program with it stops at;
 #   - the test workflow runs the benchmark's checks, which only a native
 #     build has;
 #   - every build refuses to compile tests/warning_canary.cpp, whose one
@@ -483,10 +484,15 @@ if(NOT i386_programs OR i386_launchers)
     complain("i386 does not run the case table on this machine's kernel: it runs \"${i386_programs}\" under \"${i386_launchers}\"")
 endif()
 
-cached(tidy ${TEST_BUILD} ZELPIN_CLANG_TIDY)
-file(READ ${TEST_BUILD}/CMakeFiles/rules.ninja rules)
-if(NOT rules MATCHES "\nrule CXX_COMPILER__zelpin_[A-Za-z]*\n(  [^\n]*\n)*  command = [^\n]*--tidy=[^\n]*clang-tidy")
-    complain("the test build does not run clang-tidy on the program: ZELPIN_CLANG_TIDY is \"${tidy}\"")
+# The test build checks the program with clang-tidy: the canary, one
+# finding of clang-tidy's and no compiler warning, checked as the program is,
+# does not compile.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${test_canary_build} --target tidy_canary
+    RESULT_VARIABLE status OUTPUT_VARIABLE canary ERROR_VARIABLE canary)
+if(status EQUAL 0)
+    complain("the test build does not check the program with clang-tidy: it compiles tests/tidy_canary.cpp")
+elseif(NOT canary MATCHES "tidy_canary\\.cpp:[0-9:]+ error: [^\n]*readability-else-after-return")
+    complain("the test build fails to build the clang-tidy canary for another reason than its finding:\n${canary}")
 endif()
 
 if(failures)
