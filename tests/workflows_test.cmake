@@ -10,7 +10,8 @@
 #     (the host's zelpin_test with --program=), and every Linux platform
 #     with a musl runs it against both programs, zelpin and
 #     zelpin_system_libc;
-#   - no test runs in two test steps of one workflow, and every Linux
+#   - every test step runs a test, no test runs in two test steps of one
+#     workflow, and every Linux
 #     platform with a musl runs musl's own tests (named musl_) in a step of
 #     their own;
 #   - sanitize runs every system-libc test of the native build;
@@ -340,6 +341,12 @@ foreach(workflow IN LISTS workflows)
             endif()
         endforeach()
         list(APPEND stepped ${names})
+        # A step that runs nothing passes, and tests nothing: only musl's
+        # own, on a platform without musl, has none to run.
+        test_field(include ${preset} filter include name)
+        if(NOT names AND NOT (include STREQUAL "^musl_" AND ${workflow}_musl STREQUAL none))
+            complain("${workflow}'s test step ${preset} runs no test")
+        endif()
         set(others ${names})
         list(FILTER others EXCLUDE REGEX "^musl_")
         if(names AND NOT others)
