@@ -14,7 +14,8 @@
 #     workflow, and every Linux
 #     platform with a musl runs musl's own tests (named musl_) in a step of
 #     their own;
-#   - sanitize runs every system-libc test of the native build;
+#   - sanitize runs every system-libc test of the native build, and the
+#     canary that only a sanitized build has;
 #   - Windows runs the table in its three code pages, 932, 1252 and 65001;
 #   - i386 runs the table on this machine's kernel, with no launcher: the
 #     one platform where a missing large-file setting shows;
@@ -466,6 +467,7 @@ list(FILTER system_libc_tests INCLUDE REGEX "^system_libc:")
 if(NOT system_libc_tests)
     complain("the native build has no system_libc: tests")
 endif()
+set(sanitize_build_runs ${sanitize_runs})
 set(sanitize_runs)
 foreach(preset IN LISTS sanitize_tests)
     selected(names ${preset} ${system_libc_tests})
@@ -476,9 +478,10 @@ foreach(name IN LISTS system_libc_tests)
         complain("sanitize does not run ${name}")
     endif()
 endforeach()
-cached(sanitized ${sanitize_build} ZELPIN_SANITIZE)
-if(NOT sanitized)
-    complain("the sanitize build is not sanitized: ZELPIN_SANITIZE is \"${sanitized}\"")
+# Only a sanitized build has the canary, a program with a finding that the
+# sanitizers must stop.
+if(NOT "system_libc:sanitizer_canary" IN_LIST sanitize_build_runs)
+    complain("sanitize does not run system_libc:sanitizer_canary: its build is not sanitized")
 endif()
 
 foreach(code_page 932 1252 65001)
