@@ -5,24 +5,31 @@ zelpin, the job's limit (bench/floor.cpp) and the shell's one-liner thousands
 of times each, in one run, and perf stat counts each one's minor page faults.
 The report gives each one's p10, median and p90 and the ratios of the medians
 to the limit's and to the shell's. Every figure of a run is kept in one JSON
-file, hyperfine's own with each result's faults added, which --report-of
-reads again.
+file, hyperfine's own with each result's faults, the warm-up runs and the
+machine added, which --report-of reads again: docs/benchmark.md shows the
+report of docs/benchmark.json.
 
   bench.py --zelpin=PATH --floor=PATH [--runs=N] [--json=FILE] [--check]
   bench.py --report-of=FILE
 """
 import argparse
+import datetime
 import json
 import os
+import platform
 import shlex
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 
 LINE = b"A.TXT 7:\r\n"
 SHELL = "sh -c 'printf \"%s %s:\\r\\n\" A.TXT 7 > T'"
+# Runs of each command before the timed ones, which leave the program's
+# pages in the page cache and the processor's caches warm.
+WARMUP = 100
 
 
 def commands(zelpin, floor):
@@ -55,20 +62,36 @@ def minor_faults(argv):
         return int(counts[0].split(",")[0])
 
 
+def machine():
+    """The day of the run, and what it ran on: the processor, how many, and
+    the kernel's release."""
+    processor = platform.processor() or platform.machine()
+    if os.path.exists("/proc/cpuinfo"):
+        names = [line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")]
+        processor = names[0] if names else processor
+    return {"day": datetime.date.today().isoformat(), "processor": processor, "processors": os.cpu_count(),
+            "system": f"{platform.system()} {platform.release()}"}
+
+
 def measure(named, runs):
-    """hyperfine's JSON of one run of all the commands, and their faults."""
+    """hyperfine's JSON of one run of all the commands, with their faults,
+    the warm-up runs and the machine. hyperfine starts each command itself
+    (-N): a shell between them would be timed with it."""
     with tempfile.NamedTemporaryFile("r") as export:
         names = [word for name, _ in named for word in ("--command-name", name)]
-        subprocess.run(["hyperfine", "-N", "--warmup", "100", "--runs", str(runs), "--export-json", export.name,
-                        *names, *(shlex.join(argv) for _, argv in named)], check=True)
+        subprocess.run(["hyperfine", "-N", "--warmup", str(WARMUP), "--runs", str(runs), "--export-json",
+                        export.name, *names, *(shlex.join(argv) for _, argv in named)], check=True)
         figures = json.load(export)
     for result, (_, argv) in zip(figures["results"], named):
         result["minor_faults"] = minor_faults(argv)
+    figures["warmup"] = WARMUP
+    figures["machine"] = machine()
     return figures
 
 
 def report(figures):
-    """The Markdown table of zelpin, the limit and the shell, in that order."""
+    """The run's machine and runs, and the Markdown table of zelpin, the limit
+    and the shell, in that order."""
     rows = []
     for result in figures["results"]:
         tenths = statistics.quantiles(result["times"], n=10)
@@ -80,7 +103,10 @@ def report(figures):
         lines.append(f"| `{name}` | {p10 * 1e6:.0f} µs | {median * 1e6:.0f} µs | {p90 * 1e6:.0f} µs"
                      f" | {median / limit:.2f} | {median / shell:.2f} | {faults} |")
     runs = len(figures["results"][0]["times"])
-    return "\n".join(lines) + f"\n\n{runs} runs each; ratios of the medians.\n"
+    at = figures["machine"]
+    opening = (f"One run, on {at['day']}, on a machine of {at['processors']} processors, {at['processor']},"
+               f" {at['system']}: hyperfine ran each command {figures['warmup']} times to warm up, then {runs} times.")
+    return textwrap.fill(opening, 76) + "\n\n" + "\n".join(lines) + f"\n\n{runs} runs each; ratios of the medians.\n"
 
 
 def main():

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The job's limit, on x86-64: a process that makes exactly the system calls of
-// `zelpin filename line_number tagname` and nothing else, with no C library
-// and no start-up. It opens the tag file, writes the line by one writev of
-// filename, a blank, line_number and ":\r\n", closes the file and exits by
-// exit_group, as a C library does. No program that does the job can start and
-// end in less.
+// `zelpin filename line_number tagname` that do the job, with their flags,
+// and nothing else, with no C library and no start-up. It ignores SIGXFSZ
+// and SIGPIPE as zelpin does, opens the tag file with zelpin's flags, writes
+// the line by one writev of filename, a blank, line_number and ":\r\n",
+// closes the file and exits by exit_group, as a C library does. No program
+// that does the job can start and end in less.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 
@@ -21,12 +23,47 @@ asm(".text\n"
 
 namespace {
 
-long system_call(long number, long first, long second = 0, long third = 0)
+long system_call(long number, long first, long second = 0, long third = 0, long fourth = 0)
 {
     long result = 0;
-    asm volatile("syscall" : "=a"(result) : "a"(number), "D"(first), "S"(second), "d"(third) : "rcx", "r11", "memory");
+    register long r10 asm("r10") = fourth;
+    asm volatile("syscall"
+                 : "=a"(result)
+                 : "a"(number), "D"(first), "S"(second), "d"(third), "r"(r10)
+                 : "rcx", "r11", "memory");
     return result;
 }
+
+// The kernel's struct sigaction on x86-64, which rt_sigaction takes.
+struct kernel_sigaction {
+    void (*handler)(int);
+    unsigned long flags;
+    void (*restorer)();
+    unsigned long mask;
+};
+constexpr unsigned long sa_restorer = 0x04000000;
+
+// The return from a signal's handler, which the kernel asks for with
+// SA_RESTORER; no handler runs here, but zelpin's C library gives one.
+extern "C" void floor_restorer();
+asm(".text\n"
+    "floor_restorer:\n"
+    "    mov $15, %eax\n"
+    "    syscall\n");
+
+// Ignores the signal as signal(SIG_IGN) does in zelpin's C library: its
+// flags, and the old action read back.
+void ignore(int number)
+{
+    const kernel_sigaction ignored = {SIG_IGN, sa_restorer | SA_RESTART, floor_restorer, 0};
+    kernel_sigaction old{};
+    system_call(SYS_rt_sigaction, number, reinterpret_cast<long>(&ignored), reinterpret_cast<long>(&old),
+                sizeof ignored.mask);
+}
+
+// The kernel's O_LARGEFILE on x86-64, which zelpin's C library gives every
+// open, and which the C library's header here leaves 0.
+constexpr long o_largefile = 0100000;
 
 [[noreturn]] void exit_process(long status)
 {
@@ -44,9 +81,12 @@ extern "C" [[noreturn]] __attribute__((used)) void floor_start(long *stack)
 {
     const long argc = stack[0];
     char **argv = reinterpret_cast<char **>(stack + 1);
+    ignore(SIGXFSZ);
+    ignore(SIGPIPE);
     if (argc <= 3)
         exit_process(1);
-    const long tag = system_call(SYS_open, reinterpret_cast<long>(argv[3]), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const long tag =
+        system_call(SYS_open, reinterpret_cast<long>(argv[3]), O_WRONLY | O_CREAT | O_TRUNC | o_largefile, 0666);
     if (tag < 0)
         exit_process(10);
     // The kernel copies the argument strings to the stack one after the other,

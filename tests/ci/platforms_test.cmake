@@ -5,7 +5,8 @@
 #     emulator on plain set() lines, as tools/install-dependencies reads them
 #     with sed;
 #   - CMakePresets.json names no platform: its linux preset takes the file
-#     that ZELPIN_PLATFORM names;
+#     that ZELPIN_PLATFORM names (each platform's build, in a folder of its
+#     own, is the workflows test's);
 #   - docs/port.md's table of platforms has a row for every platform but
 #     amd64, which the native test preset builds, and no other, whose
 #     compiler, C libraries and emulator are those that its file names; its
@@ -62,10 +63,6 @@ foreach(kind IN ITEMS configure build test workflow)
         endif()
     endforeach()
 endforeach()
-field(toolchain "${configure_linux}" toolchainFile)
-if(NOT toolchain STREQUAL [[${sourceDir}/cmake/linux/$env{ZELPIN_PLATFORM}.cmake]])
-    complain("CMakePresets.json: the configure preset linux takes the toolchain \"${toolchain}\", not the file that ZELPIN_PLATFORM names")
-endif()
 
 # section(VARIABLE FILE HEADING): the lines of FILE's section under the
 # "## HEADING" line, up to the next heading of that level; unset where the

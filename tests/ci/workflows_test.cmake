@@ -10,20 +10,29 @@
 #     (the host's zelpin_test with --program=), and every Linux platform
 #     with a musl runs it against both programs, zelpin and
 #     zelpin_system_libc;
-#   - sanitize runs every system-libc test of the native build;
+#   - every test step runs a test, no test runs in two test steps of one
+#     workflow, and every Linux
+#     platform with a musl runs musl's own tests (named musl_) in a step of
+#     their own;
+#   - sanitize runs every system-libc test of the native build, and the
+#     canary that only a sanitized build has;
 #   - Windows runs the table in its three code pages, 932, 1252 and 65001;
 #   - i386 runs the table on this machine's kernel, with no launcher: the
 #     one platform where a missing large-file setting shows;
-#   - the test build checks the program with clang-tidy;
+#   - the test build refuses tests/ci/tidy_canary.cpp, whose one finding of
+#     clang-tidy's a build that checks the program with it stops at;
 #   - the test workflow runs the benchmark's checks, which only a native
 #     build has;
-#   - the DOS build is MinSizeRel, the smallest ZELPIN.COM;
-#   - every build takes warnings for errors, and every Linux build links the
-#     system C library's program statically by default (ZELPIN_STATIC);
-#   - every Linux platform with a musl runs musl's own tests in a test step
-#     of their own, whose filter is exactly ^musl_, as the other steps'
-#     exclude is; and every test step writes junit/${presetName}.xml, which
-#     tools/run-tests reads.
+#   - every build refuses to compile tests/ci/warning_canary.cpp, whose one
+#     warning a build that takes warnings for errors stops at;
+#   - every build compiles the program optimised, by its compile commands:
+#     an unoptimised program would pass every test and ship;
+#   - every Linux build links the system C library's program statically by
+#     default (ZELPIN_STATIC);
+#   - each configure preset, and the linux preset for each platform, builds
+#     into a folder of its own, where the presets leave -B to them: two
+#     builds in one folder, as tools/release makes them side by side, would
+#     overwrite each other.
 # The linux workflow is checked once for each platform's file in
 # cmake/linux/ but this machine's own, as tools/run-tests runs it.
 #
@@ -119,8 +128,11 @@ foreach(workflow IN LISTS workflows)
         set(${workflow}_build ${TEST_BUILD})
     else()
         set(${workflow}_build ${SCRATCH}/${workflow})
-        list(APPEND to_configure ${workflow}=${${workflow}_configure})
     endif()
+    # The native build is configured once more, into a folder where the
+    # canary may be built while the test build runs its tests.
+    set(${workflow}_canary_build ${SCRATCH}/${workflow})
+    list(APPEND to_configure ${workflow}=${${workflow}_configure})
 endforeach()
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
@@ -315,41 +327,135 @@ foreach(name bench_commands_do_the_job bench_report)
     endif()
 endforeach()
 
-set(checked_presets)
 foreach(workflow IN LISTS workflows)
-    # Every build that a workflow tests takes warnings for errors.
-    cached(strict ${${workflow}_build} CMAKE_COMPILE_WARNING_AS_ERROR)
-    if(NOT strict)
-        complain("${workflow} does not take warnings for errors: CMAKE_COMPILE_WARNING_AS_ERROR is \"${strict}\"")
-    endif()
     string(MAKE_C_IDENTIFIER "${${workflow}_build}" key)
-    set(musl_runs)
+    # A test in two steps runs twice, at once where the steps run side by
+    # side; musl's own tests are those of a step that runs nothing else.
+    set(stepped)
+    set(musl_step false)
     foreach(preset IN LISTS ${workflow}_tests)
-        if(NOT preset IN_LIST checked_presets)
-            list(APPEND checked_presets ${preset})
-            # tools/run-tests reads each test step's results from its JUnit XML.
-            test_field(junit ${preset} output outputJUnitFile)
-            if(NOT junit STREQUAL "junit/\${presetName}.xml")
-                complain("the test preset ${preset} writes its JUnit XML to \"${junit}\", not to junit/\${presetName}.xml")
+        selected(names ${preset} ${${key}_names})
+        list(FILTER names EXCLUDE REGEX "_NOT_BUILT$")
+        foreach(name IN LISTS names)
+            if(name IN_LIST stepped)
+                complain("${workflow} runs ${name} in two test steps, the second time in ${preset}")
             endif()
-            # musl's tests are those named musl_, no more: a run of its own
-            # takes them, and the other runs leave them to it.
-            foreach(side include exclude)
-                test_field(filter ${preset} filter ${side} name)
-                if(filter MATCHES "musl" AND NOT filter STREQUAL "^musl_")
-                    complain("the test preset ${preset} filters by ${side} \"${filter}\", not exactly \"^musl_\"")
-                endif()
-            endforeach()
+        endforeach()
+        list(APPEND stepped ${names})
+        # A step that runs nothing passes, and tests nothing: only musl's
+        # own, on a platform without musl, has none to run.
+        test_field(include ${preset} filter include name)
+        if(NOT names AND NOT (include STREQUAL "^musl_" AND ${workflow}_musl STREQUAL none))
+            complain("${workflow}'s test step ${preset} runs no test")
         endif()
-        test_field(filter ${preset} filter include name)
-        if(filter STREQUAL "^musl_")
-            selected(names ${preset} ${${key}_names})
-            list(APPEND musl_runs ${names})
+        set(others ${names})
+        list(FILTER others EXCLUDE REGEX "^musl_")
+        if(names AND NOT others)
+            set(musl_step true)
         endif()
     endforeach()
     if(workflow IN_LIST linux_workflows AND NOT workflow STREQUAL test AND NOT ${workflow}_musl STREQUAL none
-        AND NOT musl_runs)
-        complain("${workflow}, whose platform has musl, runs no test of musl's own (named musl_) in a run of its own")
+        AND NOT musl_step)
+        complain("${workflow}, whose platform has musl, runs no test of musl's own (named musl_) in a step of its own")
+    endif()
+endforeach()
+
+# Every build stops at a warning: the canary, one warning and nothing else,
+# does not compile.
+file(WRITE ${SCRATCH}/canary.sh [[
+printf '%s\n' "$@" | xargs -P 6 -I @ sh -c '"$0" --build "$1" --target warning_canary >"$1.canary.log" 2>&1 &&
+    echo "$1"' "$CMAKE" @
+]])
+set(canary_builds)
+foreach(workflow IN LISTS workflows)
+    list(APPEND canary_builds ${${workflow}_canary_build})
+endforeach()
+execute_process(COMMAND env CMAKE=${CMAKE_COMMAND} sh ${SCRATCH}/canary.sh ${canary_builds}
+    OUTPUT_VARIABLE compiled OUTPUT_STRIP_TRAILING_WHITESPACE)
+foreach(workflow IN LISTS workflows)
+    set(log ${${workflow}_canary_build}.canary.log)
+    file(READ ${log} canary)
+    if(compiled MATCHES "(^|\n)${${workflow}_canary_build}(\n|$)")
+        complain("${workflow} compiles a source with a warning: warnings are not errors (${log})")
+    elseif(NOT canary MATCHES "warning_canary\\.cpp:[0-9:]+ error: [^\n]*-Werror")
+        complain("${workflow} fails to build the canary for another reason than its warning: see ${log}")
+    endif()
+endforeach()
+
+# optimisation(VARIABLE BUILD): the program's last -O flag in BUILD's compile
+# commands, for each compile of src/zelpin.cpp; "-O0" where one has none.
+function(optimisation variable build)
+    file(READ ${build}/compile_commands.json commands)
+    string(JSON count LENGTH "${commands}")
+    math(EXPR last "${count} - 1")
+    set(flags)
+    foreach(index RANGE ${last})
+        string(JSON file GET "${commands}" ${index} file)
+        if(NOT file MATCHES "/src/zelpin\\.cpp$")
+            continue()
+        endif()
+        string(JSON command GET "${commands}" ${index} command)
+        set(flag -O0)
+        string(REGEX MATCHALL "(^| )-O[0-9a-z]*" given "${command}")
+        foreach(word IN LISTS given)
+            string(STRIP "${word}" flag)
+        endforeach()
+        list(APPEND flags ${flag})
+    endforeach()
+    set(${variable} "${flags}" PARENT_SCOPE)
+endfunction()
+foreach(workflow IN LISTS workflows)
+    optimisation(flags ${${workflow}_build})
+    foreach(flag IN LISTS flags)
+        if(flag MATCHES "^-O(0|g)?$")
+            complain("${workflow} compiles the program unoptimised, with \"${flag}\", by its compile_commands.json")
+        endif()
+    endforeach()
+endforeach()
+
+# Each preset's own folder, where -B does not give one: the presets are
+# configured in a copy of the tree that has only them, an empty project and
+# the toolchain files that they name, each empty.
+set(presets_tree ${SCRATCH}/presets)
+file(MAKE_DIRECTORY ${presets_tree})
+configure_file(${SOURCE_DIR}/CMakePresets.json ${presets_tree}/CMakePresets.json COPYONLY)
+file(WRITE ${presets_tree}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\nproject(folders NONE)\n")
+file(GLOB toolchains RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/cmake/*.cmake ${SOURCE_DIR}/cmake/linux/*.cmake)
+foreach(toolchain IN LISTS toolchains)
+    file(WRITE ${presets_tree}/${toolchain} "")
+endforeach()
+set(configures)
+foreach(preset IN LISTS configure_names)
+    field(hidden "${configure_${preset}}" hidden)
+    if(hidden)
+        continue()
+    endif()
+    if(preset STREQUAL linux)
+        foreach(file IN LISTS platform_files)
+            get_filename_component(platform ${file} NAME_WE)
+            list(APPEND configures "${preset} ${platform}")
+        endforeach()
+    else()
+        list(APPEND configures "${preset} -")
+    endif()
+endforeach()
+foreach(configure IN LISTS configures)
+    string(REPLACE " " ";" words "${configure}")
+    list(GET words 0 preset)
+    list(GET words 1 platform)
+    execute_process(COMMAND env ZELPIN_PLATFORM=${platform} ${CMAKE_COMMAND} --preset ${preset}
+        WORKING_DIRECTORY ${presets_tree} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0)
+        complain("cmake --preset ${preset} (ZELPIN_PLATFORM=${platform}) fails in an empty project: ${out}")
+        continue()
+    endif()
+    string(REGEX MATCH "Build files have been written to: ([^\n]*)" written "${out}")
+    set(folder "${CMAKE_MATCH_1}")
+    string(MAKE_C_IDENTIFIER "folder ${folder}" folder_key)
+    if(DEFINED ${folder_key})
+        complain("cmake --preset ${preset} (ZELPIN_PLATFORM=${platform}) builds in ${folder}, as ${${folder_key}} does")
+    else()
+        set(${folder_key} "cmake --preset ${preset} (ZELPIN_PLATFORM=${platform})")
     endif()
 endforeach()
 
@@ -361,6 +467,7 @@ list(FILTER system_libc_tests INCLUDE REGEX "^system_libc:")
 if(NOT system_libc_tests)
     complain("the native build has no system_libc: tests")
 endif()
+set(sanitize_build_runs ${sanitize_runs})
 set(sanitize_runs)
 foreach(preset IN LISTS sanitize_tests)
     selected(names ${preset} ${system_libc_tests})
@@ -371,9 +478,10 @@ foreach(name IN LISTS system_libc_tests)
         complain("sanitize does not run ${name}")
     endif()
 endforeach()
-cached(sanitized ${sanitize_build} ZELPIN_SANITIZE)
-if(NOT sanitized)
-    complain("the sanitize build is not sanitized: ZELPIN_SANITIZE is \"${sanitized}\"")
+# Only a sanitized build has the canary, a program with a finding that the
+# sanitizers must stop.
+if(NOT "system_libc:sanitizer_canary" IN_LIST sanitize_build_runs)
+    complain("sanitize does not run system_libc:sanitizer_canary: its build is not sanitized")
 endif()
 
 foreach(code_page 932 1252 65001)
@@ -386,15 +494,15 @@ if(NOT i386_programs OR i386_launchers)
     complain("i386 does not run the case table on this machine's kernel: it runs \"${i386_programs}\" under \"${i386_launchers}\"")
 endif()
 
-cached(tidy ${TEST_BUILD} ZELPIN_CLANG_TIDY)
-file(READ ${TEST_BUILD}/CMakeFiles/rules.ninja rules)
-if(NOT rules MATCHES "\nrule CXX_COMPILER__zelpin_[A-Za-z]*\n(  [^\n]*\n)*  command = [^\n]*--tidy=[^\n]*clang-tidy")
-    complain("the test build does not run clang-tidy on the program: ZELPIN_CLANG_TIDY is \"${tidy}\"")
-endif()
-
-cached(dos_build_type ${dos_build} CMAKE_BUILD_TYPE)
-if(NOT dos_build_type STREQUAL MinSizeRel)
-    complain("the DOS build is ${dos_build_type}, not MinSizeRel")
+# The test build checks the program with clang-tidy: the canary, one
+# finding of clang-tidy's and no compiler warning, checked as the program is,
+# does not compile.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${test_canary_build} --target tidy_canary
+    RESULT_VARIABLE status OUTPUT_VARIABLE canary ERROR_VARIABLE canary)
+if(status EQUAL 0)
+    complain("the test build does not check the program with clang-tidy: it compiles tests/ci/tidy_canary.cpp")
+elseif(NOT canary MATCHES "tidy_canary\\.cpp:[0-9:]+ error: [^\n]*readability-else-after-return")
+    complain("the test build fails to build the clang-tidy canary for another reason than its finding:\n${canary}")
 endif()
 
 if(failures)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The Debian package holds exactly the program, its gzipped manual page, its
 # README, copyright and changelog, the compiler plugin for Vim and for
-# Neovim and the Emacs package, says what Debian needs to know, passes
+# Neovim and the Emacs package, says what Debian needs to know, in the
+# section utils, passes
 # lintian without a finding that is not overridden, pedantic, informational
 # and experimental ones too, where lintian is installed, and the
 # program in it works, started by the launcher where one is given. The
@@ -74,6 +75,10 @@ for field in Package Version Architecture Maintainer Section Priority Descriptio
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = zelpin ] || fail "the package is not named zelpin"
+# Debian's section of command-line tools, where a user who browses the
+# archive by section looks for one; misc holds what fits no section at all.
+[ "$(dpkg-deb -f "$deb" Section)" = utils ] ||
+    fail "the package is in the section $(dpkg-deb -f "$deb" Section), not in utils, Debian's of command-line tools"
 depends=$(dpkg-deb -f "$deb" Depends)
 if [ "$static" = --static ]; then
     [ -z "$depends" ] || fail "a static program depends on nothing, yet Depends: $depends"

@@ -12,10 +12,17 @@
 # would otherwise pass with Markdown's "  - " items, lines that go on with two
 # blanks, or urgency=normal, which Debian does not have.
 #
-#   debian_changelog_test.sh CHANGELOG.md CHANGELOG.GZ
+# The script that writes it, run again under TZ=Asia/Tokyo and with a
+# ~/.devscripts that sets every dch setting that shows in its output, writes
+# the same bytes: without its TZ=UTC each day would be dated at Tokyo's
+# midnight, the day before in UTC, "+0900"; without dch's --no-conf, the
+# maintainer's own settings would change what the package holds.
+#
+#   debian_changelog_test.sh CHANGELOG.md CHANGELOG.GZ DEBIAN-CHANGELOG.SH
 # shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 changelog=$1
+script=$3
 gzip -dc "$2" >"$scratch/debian" || fail "no Debian changelog $2"
 
 awk '
@@ -52,4 +59,23 @@ awk '
 [ -s "$scratch/changes" ] || fail "$changelog holds no release with items"
 diff "$scratch/changes" "$scratch/debian-changes" >"$scratch/diff" || fail "the Debian changelog does not hold CHANGELOG.md's releases (<) as they are (>):
 $(cat "$scratch/diff")"
-echo "the Debian changelog holds CHANGELOG.md's $(wc -l <"$scratch/changes") changes, each as Debian's tools write it"
+
+# The maintainer that the build gave, from the newest entry's trailer.
+maintainer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p;T;q' "$scratch/debian")
+mkdir "$scratch/home"
+cat >"$scratch/home/.devscripts" <<'EOF'
+DEBCHANGE_TZ=Asia/Tokyo
+DEBCHANGE_VENDOR=Ubuntu
+DEBCHANGE_MULTIMAINT=yes
+DEBCHANGE_MULTIMAINT_MERGE=yes
+DEBCHANGE_MAINTTRAILER=yes
+DEBCHANGE_RELEASE_HEURISTIC=changelog
+DEBFULLNAME='Someone Else'
+DEBEMAIL=someone@example.net
+EOF
+(cd "$scratch" && HOME=$scratch/home TZ=Asia/Tokyo DEBFULLNAME='Someone Else' DEBEMAIL=someone@example.net \
+    sh "$script" "$changelog" "$maintainer" "$scratch/again") || fail "$script failed under TZ=Asia/Tokyo"
+diff "$scratch/debian" "$scratch/again" >"$scratch/diff" || fail "$script writes another changelog (>) under TZ=Asia/Tokyo and a ~/.devscripts of other settings than the build's (<):
+$(cat "$scratch/diff")"
+echo "the Debian changelog holds CHANGELOG.md's $(wc -l <"$scratch/changes") changes, each as Debian's tools write it," \
+    "and the same under another time zone and another maintainer's settings"

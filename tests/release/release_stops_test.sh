@@ -14,6 +14,8 @@
 #   size_limit         the size limit lowered to 1 KiB, every platform built
 #                      and packed with --skip-tables: it names each program
 #                      as over the limit.
+# A whole release of a commit whose CHANGELOG.md begins with "## Unreleased"
+# is refused but where ZELPIN_RELEASE_UNRELEASED=yes says it is a test's.
 # shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 require_tool git git
@@ -112,7 +114,7 @@ $failed"
     [ -f "$kept/logs/$2.log" ] || fail "$case: the release did not keep $1's log in $kept/logs"
 }
 
-stopped_release windows_compiler PATH="$scratch/no-mingw" -- --skip-tables
+stopped_release windows_compiler PATH="$scratch/no-mingw" ZELPIN_RELEASE_UNRELEASED=yes -- --skip-tables
 expect_failed Windows windows
 printf '%s\n' "$log" | grep -q "${hidden}g++-posix" || fail "$case: the release does not show the end of Windows's log:
 $log"
@@ -122,7 +124,7 @@ expect_failed DOS dos
 printf '%s\n' "$log" | grep -q '^release: Linux .* passed in [0-9]* s$' || fail "$case: Linux here did not pass:
 $log"
 
-stopped_release size_limit ZELPIN_RELEASE_MOST_BYTES=1024 -- --skip-tables
+stopped_release size_limit ZELPIN_RELEASE_MOST_BYTES=1024 ZELPIN_RELEASE_UNRELEASED=yes -- --skip-tables
 [ -z "$failed" ] || fail "$case: a platform failed:
 $log"
 for program in ZELPIN.COM zelpin.exe 'zelpin for Linux on [a-z0-9_]*'; do

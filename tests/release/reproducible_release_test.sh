@@ -19,6 +19,8 @@
 # is then made as that user both times; so it is where the second user can
 # run no program at all, as in a chroot whose root folder only root may
 # enter. Either way the rest runs and the test ends as skipped, saying so.
+# Its releases are a test's, which may be of an "## Unreleased" CHANGELOG.md
+# (ZELPIN_RELEASE_UNRELEASED=yes).
 # shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 require_tool git git
@@ -78,7 +80,7 @@ sys.exit(reprotest.main())' "$@"
 # is written.
 cd "$scratch/source"
 reprotest --min-cpus=4 --vary="$variations" --store-dir="$scratch/store" \
-    'mkdir tmp && TMPDIR="$PWD/tmp" tools/release --skip-tables &&
+    'mkdir tmp && TMPDIR="$PWD/tmp" ZELPIN_RELEASE_UNRELEASED=yes tools/release --skip-tables &&
     { [ -z "$(ls -A tmp)" ] || { echo "the release left in TMPDIR: $(ls -A tmp)" >&2 && false; }; }' 'dist/*' ||
     fail "two releases of $commit differ, or one failed; reprotest's report is above"
 echo "two releases of $commit, made under every variation above, are the same"
