@@ -22,6 +22,7 @@ readme_kinds='sh bat dos vim elisp make text'
 read_blocks() {
     local dir="$scratch/blocks"
     rm -rf "$dir" && mkdir -p "$dir"
+    blocks_document=${1##*/}
     : >"$dir/ran" && : >"$dir/bound"
     awk -v dir="$dir" -v kinds=" $readme_kinds " -v name="${1##*/}" '
         function end_chunk() { if (open) { close(file); open = 0 } }
@@ -79,9 +80,9 @@ chunk() {
     number=$(chunk_number "$1") && cat "$scratch/blocks/$number"
 }
 
-# where NUMBER: the document's line of chunk NUMBER, as FILE:LINE.
+# where NUMBER: the line of chunk NUMBER, as DOCUMENT:LINE.
 where() {
-    echo "${readme##*/}:$(awk -v number="$1" '$1 == number { print $2 }' "$scratch/blocks/index")"
+    echo "$blocks_document:$(awk -v number="$1" '$1 == number { print $2 }' "$scratch/blocks/index")"
 }
 
 # mark_ran PATTERN [bound]: the chunk that PATTERN matches was run by a check
