@@ -28,7 +28,14 @@
 # Where the mounts cannot be made, the rest still runs, and the test then
 # exits 77, a skip, saying why.
 #
-#   readme_test.sh BUILD VERSION DOS_FOLDER
+# The README's table of exit statuses is the case table's: each status and
+# its message that a row gives, some case ends with; each status that a case
+# ends with, a row gives (zelpin_test --outcomes). Its table of downloads is
+# the release's: each file of a row, one for each name of its <placeholder>
+# that the row gives in backticks, is one that tools/release --list names,
+# and each of those the README names.
+#
+#   readme_test.sh BUILD VERSION DOS_FOLDER ZELPIN_TEST ARG...
 . "$(dirname "$0")/lib.sh"
 in_mount_namespace "$@"
 readme="$(cd "$(dirname "$0")/.." && pwd)/README.md"
@@ -75,6 +82,58 @@ recipe_make='todo: *'
 mark_ran 'tools/install-dependencies build && *' bound
 mark_ran 'tools/install-dependencies test && *' bound
 expect_version_names "$version" "$3"
+shift 3
+
+# expect_status_table ZELPIN_TEST ARG...: the README's exit statuses, a row
+# each: its status, what standard error shows (a message in backticks, the
+# usage text, or nothing), and what happened, are those of the case table.
+expect_status_table() {
+    "$@" --outcomes >"$scratch/outcomes" || fail "$* --outcomes failed"
+    usage=$(chunk "ZELPIN ver.*" | head -n 1)
+    sed -n 's/^| \([0-9][0-9]*\) | \([^|]*[^ ]\) | .*/\1 \2/p' "$readme" >"$scratch/rows"
+    [ -s "$scratch/rows" ] || fail "the README shows no table of exit statuses"
+    while read -r status shown; do
+        case $shown in
+        nothing) message= ;;
+        'the usage text') message=$usage ;;
+        '`'*'`') message=${shown#\`} message=${message%\`} ;;
+        *) fail "the README's status $status shows $shown on standard error: a message in backticks, the usage text or nothing" ;;
+        esac
+        grep -qxF -- "$status $message" "$scratch/outcomes" || grep -qxF -- "$status$message" "$scratch/outcomes" ||
+            fail "the README's status $status with $shown on standard error is no case's: the cases end with$(sort -u "$scratch/outcomes" | sed 's/^/ | /')"
+    done <"$scratch/rows"
+    for status in $(cut -d ' ' -f 1 "$scratch/outcomes" | sort -un); do
+        grep -q "^$status " "$scratch/rows" || fail "cases end with status $status, and the README's table of exit statuses has no row for it"
+    done
+}
+expect_status_table "$@"
+
+# expect_download_table: the README's table of downloads names the files
+# that a release makes, and no other.
+expect_download_table() {
+    "$(dirname "$readme")/tools/release" --list >"$scratch/released" || fail "tools/release --list failed"
+    awk '/^## / { install = ($0 == "## Install") } install' "$readme" |
+        sed -n 's/^| `\([^`]*\)` | \(.*\) |$/\1|\2/p' | while IFS='|' read -r file words; do
+        case $file in
+        *'<'*'>'*)
+            printf '%s\n' "$words" | sed 's/([^)]*)//g' | grep -o '`[^`]*`' | tr -d '`' | while read -r word; do
+                echo "$file" | sed "s/<[^>]*>/$word/"
+            done
+            ;;
+        *) echo "$file" ;;
+        esac
+    done >"$scratch/tabled"
+    [ -s "$scratch/tabled" ] || fail "the README shows no table of downloads"
+    while read -r file; do
+        grep -qxF -- "$file" "$scratch/released" || fail "the README's table of downloads names $file, which no release makes:" \
+            "tools/release --list names $(echo $(cat "$scratch/released"))"
+    done <"$scratch/tabled"
+    while read -r file; do
+        grep -qxF -- "$file" "$scratch/tabled" || grep -qF -- "\`$file\`" "$readme" ||
+            fail "a release makes $file, and the README names it nowhere"
+    done <"$scratch/released"
+}
+expect_download_table
 # The README is for users, and short: what one platform's user alone needs
 # is in that platform's manual.
 [ "$(wc -l <"$readme")" -le 200 ] || fail "README.md has $(wc -l <"$readme") lines, over 200: move a platform's details to its manual"

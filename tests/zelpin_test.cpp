@@ -28,6 +28,11 @@
 //   --statuses         runs nothing: prints a line for each case of this
 //                      run, its name and its status as the platform sees
 //                      it, or "skip", for the manual's test to read
+//   --outcomes         runs nothing: prints a line for each case of this
+//                      run that it does not skip, its status as the platform
+//                      sees it and the first line of its standard error, the
+//                      tag file's name in it as "tagname", for the README's
+//                      table of statuses
 
 #include <gtest/gtest.h>
 
@@ -50,6 +55,7 @@ std::unique_ptr<Launcher> launcher; // made of them
 // them: a launcher that skips a case it could run would hide a fault.
 std::set<std::string> named_skips;
 bool print_statuses = false;
+bool print_outcomes = false;
 
 std::vector<Case> cases_of_this_run()
 {
@@ -217,6 +223,8 @@ void take_options(int &argc, char *argv[])
             }
         } else if (option == "--statuses") {
             print_statuses = true;
+        } else if (option == "--outcomes") {
+            print_outcomes = true;
         } else if (option == "--static") {
             options.static_binary = true;
         } else {
@@ -271,6 +279,20 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "zelpin_test: --skips names %s, which is no case of this run\n", name.c_str());
             return 2;
         }
+    }
+    if (print_outcomes) {
+        for (const Case &c : ours) {
+            if (launcher->reason_to_skip(c))
+                continue;
+            const Case seen = launcher->as_seen_here(c);
+            std::string err = seen.err.substr(0, seen.err.find('\n'));
+            if (seen.args.size() >= 3 && !seen.args[2].empty()) {
+                for (std::size_t at = err.find(seen.args[2]); at != std::string::npos; at = err.find(seen.args[2], at + 7))
+                    err.replace(at, seen.args[2].size(), "tagname");
+            }
+            std::printf("%d %s\n", seen.status, err.c_str());
+        }
+        return 0;
     }
     if (print_statuses) {
         for (const Case &c : ours) {

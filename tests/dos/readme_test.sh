@@ -112,11 +112,13 @@ awk '$3 == "dos" { print $1 }' "$scratch/blocks/index" | while read -r number; d
         printf 'CALL C:\\AUTOEXEC.BAT\nMD WORK\nCD WORK\nZELPIN LETTER.TXT 42 HERE.TAG\nCD \\\n' >>"$commands"
         ;;
     "$remove_number") add_commands "$scratch/blocks/$number" ;;
-    *) add_commands "$scratch/blocks/$number" && echo "IF ERRORLEVEL 1 ECHO $(where "$number")>>D:\FAILED.TXT" >>"$commands" ;;
+    *) add_commands "$scratch/blocks/$number" && echo "IF ERRORLEVEL 1 ECHO $(where "$number" | cut -d : -f 2)>>D:\\FAILED.TXT" >>"$commands" ;;
     esac
 done
 run_commands "mount c \"$drive\""
-[ ! -e "$scratch/steps/FAILED.TXT" ] || fail "the README's commands at $(tr -d '\r' <"$scratch/steps/FAILED.TXT" | tr '\n' ' ')failed under DOSBox"
+# DOSBox makes the file of an IF's redirection whatever the IF finds: a
+# command that failed wrote its line into it.
+[ -z "$(tr -d '\r\n' <"$scratch/steps/FAILED.TXT" 2>/dev/null)" ] || fail "the README's commands at its lines $(tr -d '\r' <"$scratch/steps/FAILED.TXT" | tr '\n' ' ')failed under DOSBox"
 expect_bytes "$drive/WORK/HERE.TAG" 'LETTER.TXT 42:\r\n'
 [ ! -e "$drive/$folder" ] || fail "the uninstall left C:\\$folder with $(ls "$drive/$folder")"
 echo "every DOS command of the README works as it says"

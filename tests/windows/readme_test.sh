@@ -65,7 +65,7 @@ windows_remove='rmdir /s /q *'
 install_number=$(chunk_number "$windows_install")
 remove_number=$(chunk_number "$windows_remove")
 awk '$3 == "bat" { print $1 }' "$scratch/blocks/index" | while read -r number; do
-    sed 's/"[^"]*"//g' "$scratch/blocks/$number" | grep -n '%USERPROFILE%' &&
+    ! sed 's/"[^"]*"//g' "$scratch/blocks/$number" | grep -n '%USERPROFILE%' ||
         fail "the README's command at $(where "$number") names %USERPROFILE% outside double quotes"
 done
 
