@@ -18,8 +18,9 @@ readme=$source/README.md
 . "$(dirname "$0")/readme_blocks.sh"
 PATH="$build:$PATH"
 
-# A section whose first block writes the tag file that a second, new block
-# reads; a third, bound to a setting of its own, would remove it.
+# A section whose first block writes the tag file that a third, new block
+# reads; the second, bound to a setting of its own, would remove it. A block
+# of each other kind that runs: Emacs Lisp, Ex commands, a makefile.
 fixture="$scratch/FIXTURE.md"
 cat >"$fixture" <<'EOF'
 # Fixture
@@ -44,14 +45,28 @@ test ! -e HERE.TAG
 ```text
 LETTER.TXT 42:
 ```
+## Each kind
+
+```elisp
+(require 'zelpin)
+```
+```vim
+compiler zelpin
+```
+```make
+all: ; test -f LETTER.TXT
+```
 EOF
+# The editors' files, as an install has them.
+ZELPIN_LISP=$build ZELPIN_VIMFILES=$source/editors/vim
+export ZELPIN_LISP ZELPIN_VIMFILES
 # fill_folder FOLDER: the fixture's setting.
 fill_folder() {
     seq 100 >"$1/LETTER.TXT"
 }
 read_blocks "$fixture"
 mark_ran 'rm HERE.TAG' bound
-[ "$(run_unclaimed fill_folder)" = 3 ] || fail "run_unclaimed ran not the 3 blocks of the fixture that no check ran"
+[ "$(run_unclaimed fill_folder)" = 6 ] || fail "run_unclaimed ran not the 6 blocks of the fixture that no check ran"
 expect_bytes "$scratch/unclaimed/003/SEEN.TXT" 'LETTER.TXT 42:\r\n'
 
 # A new block that fails fails the test, naming its line.
@@ -61,7 +76,7 @@ mark_ran 'rm HERE.TAG' bound
 status=0
 (run_unclaimed fill_folder) >/dev/null 2>"$scratch/err" || status=$?
 [ $status != 0 ] || fail "a new block that fails, cat THERE.TAG, passed"
-grep -q '^FAIL: FIXTURE.md:26: this sh block failed' "$scratch/err" || fail "a new block that fails said: $(cat "$scratch/err")"
+grep -q '^FAIL: FIXTURE.md:37: this sh block failed' "$scratch/err" || fail "a new block that fails said: $(cat "$scratch/err")"
 
 # expect_refused TEXT LINE: a document with TEXT after a heading fails to be
 # read, in both tests, naming its line LINE.
