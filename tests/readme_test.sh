@@ -4,13 +4,15 @@
 # against this build, in a scratch home and folder: each install and its
 # uninstall, which must leave the program, its manual and the editors' files
 # where the README says and then take every one away; the editors' settings
-# for each install, after which Vim, Neovim and Emacs jump to the tag's file
-# and line; the usage's examples, with the bytes they write; and the recipes,
-# on real files, a broken C++ one for g++ among them. The Windows and DOS
-# commands run in tests/windows/ and tests/dos/. A command that fails, one
-# that no test runs, or a README of over 200 lines fails the test; so does a
-# name in the README that holds another version than the build's
-# (expect_version_names).
+# for each install, in their order, after which Vim and Neovim, in a
+# terminal, and Emacs jump to the tag's file and line; the usage's examples,
+# with the bytes they write; and the recipes, on real files, a broken C++ one
+# for g++ among them. Every other command of the kinds that run here (sh,
+# elisp, vim, make) runs after its section's earlier ones (run_unclaimed).
+# The Windows and DOS commands run in tests/windows/ and tests/dos/. A
+# command that fails, a block of no known kind, or a README of over 200 lines
+# fails the test; so does a name in the README that holds another version
+# than the build's (expect_version_names).
 #
 # The installs that change the system (the .deb through apt-get, the tarball
 # and the source to /usr/local) run as root in a mount namespace of their own,
@@ -99,7 +101,7 @@ expect_status_table() {
         '`'*'`') message=${shown#\`} message=${message%\`} ;;
         *) fail "the README's status $status shows $shown on standard error: a message in backticks, the usage text or nothing" ;;
         esac
-        grep -qxF -- "$status $message" "$scratch/outcomes" || grep -qxF -- "$status$message" "$scratch/outcomes" ||
+        grep -qxF -- "$status $message" "$scratch/outcomes" ||
             fail "the README's status $status with $shown on standard error is no case's: the cases end with$(sort -u "$scratch/outcomes" | sed 's/^/ | /')"
     done <"$scratch/rows"
     for status in $(cut -d ' ' -f 1 "$scratch/outcomes" | sort -un); do
