@@ -155,7 +155,7 @@ run_unclaimed() {
         make) cp "$scratch/blocks/$number" "$folder/Makefile" && echo make >>"$scratch/unclaimed/run.sh" ;;
         esac
         (cd "$folder" && sh -e "$scratch/unclaimed/run.sh") </dev/null >"$scratch/unclaimed/out" 2>&1 ||
-            fail "$(where "$number"): this $kind block failed with status $?, run in a folder of $1 after its section's earlier ones:
+            fail "$(where "$number"): this $kind block failed with status $?, run in the folder that $1 fills, after its section's earlier ones:
 $(cat "$scratch/blocks/$number")
 $(cat "$scratch/unclaimed/out")"
         count=$((count + 1))
