@@ -31,6 +31,11 @@
 //                      it, or "skip", for the manual's test to read
 //   --names            runs nothing: prints the name of each case of the
 //                      table, every platform's, a line each
+//   --outcomes         runs nothing: prints a line for each case of this
+//                      run that it does not skip, its status as the platform
+//                      sees it and the first line of its standard error, the
+//                      tag file's name in it as "tagname", for the README's
+//                      table of statuses
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,7 @@ bool print_names = false;
 // What a table's skip says before its reason, which tools/platform-summary
 // looks for to know the skip as the table's.
 const char table_skip[] = "the table says that this platform cannot set it up: ";
+bool print_outcomes = false;
 
 std::vector<Case> cases_of_this_run()
 {
@@ -216,6 +222,8 @@ void take_options(int &argc, char *argv[])
             print_statuses = true;
         } else if (option == "--names") {
             print_names = true;
+        } else if (option == "--outcomes") {
+            print_outcomes = true;
         } else if (option == "--static") {
             options.static_binary = true;
         } else {
@@ -267,6 +275,20 @@ int main(int argc, char *argv[])
     if (print_names) {
         for (const Case &c : cases())
             std::printf("%s\n", c.name.c_str());
+        return 0;
+    }
+    if (print_outcomes) {
+        for (const Case &c : ours) {
+            if (launcher->reason_to_skip(c))
+                continue;
+            const Case seen = launcher->as_seen_here(c);
+            std::string err = seen.err.substr(0, seen.err.find('\n'));
+            if (seen.args.size() >= 3 && !seen.args[2].empty()) {
+                for (std::size_t at = err.find(seen.args[2]); at != std::string::npos; at = err.find(seen.args[2], at + 7))
+                    err.replace(at, seen.args[2].size(), "tagname");
+            }
+            std::printf("%d %s\n", seen.status, err.c_str());
+        }
         return 0;
     }
     if (print_statuses) {

@@ -3,19 +3,22 @@
 """Every command that the contributors' guides show works here, and each
 guide and paragraph is short.
 
-    guides_test.py SOURCE
+    guides_test.py SOURCE [GUIDE...]
 
-The guides are SOURCE's CONTRIBUTING.md and every docs/*.md. Each
-4-space-indented or fenced block is cut at its blank lines into chunks, as
-the README's tests cut the README's (tests/docs/readme_blocks.sh), and each chunk
-is known by its text alone, with no marks:
+The guides are SOURCE's CONTRIBUTING.md and every docs/*.md, or the GUIDEs
+given. Each fenced block is cut at its blank lines into chunks, as the
+README's tests cut the README's (tests/docs/readme_blocks.sh), and each chunk is
+checked by its block's kind, the word after its ```; a block of another
+kind, or an indented one, which names none, fails at its line:
 
-- Emacs Lisp, a chunk that begins with "(": each variable that it sets with
+- elisp, Emacs Lisp: each variable that it sets with
   setq is bound once zelpin.el is loaded (emacs -Q --batch, boundp), and the
   whole chunk then evaluates without an error;
-- "M-x COMMAND ...": COMMAND is an interactive command once zelpin.el is
-  loaded;
-- anything else is shell: each simple command of it, between &&, ||, ;, |
+- emacs, keys typed in Emacs, "M-x COMMAND ...": COMMAND is an interactive
+  command once zelpin.el is loaded;
+- vim, Ex commands: as the --cmd and -c commands of vim below;
+- text, output or a file's contents: nothing;
+- sh, shell: each simple command of it, between &&, ||, ;, |
   and parentheses, is checked by its program. A preset that cmake, ctest,
   cpack or tools/release names, as --preset NAME, build/NAME/ or
   --only=A,B, is one that cmake --list-presets lists, of its kind; a -DNAME=
@@ -68,45 +71,47 @@ def fault(where, text):
     faults.append(f'{where}: {text}')
 
 
-def chunks(path):
-    """Each chunk of PATH's blocks: its first line's number and its text."""
-    found, lines, start, fenced, previous_blank = [], [], 0, False, True
+KINDS = ('sh', 'vim', 'elisp', 'emacs', 'text')
+
+
+def chunks(path, where):
+    """Each chunk of PATH's fenced blocks, cut at their blank lines: its first
+    line's number, its kind and its text. A block of no kind of KINDS, or an
+    indented one, which names none, is a fault at its line."""
+    found, lines, start, kind, fence_indent, list_indent, previous_blank = [], [], 0, None, 0, 0, True
     with open(path, encoding='utf-8') as guide:
         text = guide.read().split('\n')
 
     def close():
         nonlocal lines
         if lines:
-            found.append((start, '\n'.join(lines)))
+            found.append((start, kind, '\n'.join(lines)))
         lines = []
 
-    in_block = False
     for number, line in enumerate(text, 1):
-        if line.lstrip().startswith('```'):
-            close()
-            fenced = not fenced
-            in_block = False
-            continue
-        if fenced:
-            if not line.strip():
+        indent = len(line) - len(line.lstrip(' '))
+        if kind is not None:
+            if line.strip() == '```' and indent <= fence_indent:
+                close()
+                kind = None
+            elif not line.strip():
                 close()
             else:
                 if not lines:
                     start = number
-                lines.append(line)
+                lines.append(line[fence_indent:])
             continue
-        if line.startswith('    ') and line.strip() and (previous_blank or in_block):
-            if not lines:
-                start = number
-            lines.append(line[4:])
-            in_block, previous_blank = True, False
-        elif not line.strip():
-            close()
-            previous_blank = True
-        else:
-            close()
-            in_block, previous_blank = False, False
-    close()
+        if line.lstrip().startswith('```'):
+            fence_indent, kind = indent, line.strip()[3:].split(' ', 1)[0]
+            if kind not in KINDS:
+                fault(f'{where}:{number}', f'a block of the kind "{kind}", which no check reads: name one of '
+                      f'{", ".join(KINDS)} after its ```')
+        elif line.strip():
+            if previous_blank and indent >= list_indent + 4:
+                fault(f'{where}:{number}', 'an indented block, which names no kind: fence it, ```sh and the like')
+            item = re.match(r' *([-*]|\d+\.) ', line)
+            list_indent = len(item.group(0)) if item else 0 if indent == 0 else list_indent
+        previous_blank = not line.strip()
     return found
 
 
@@ -432,6 +437,14 @@ def check_vim_expressions():
     os.remove(out)
 
 
+def check_vim_lines(where, text):
+    for line in text.split('\n'):
+        check_vim_command(where, line)
+
+
+# What each kind of block is checked by; text, output or a file's contents,
+# by none.
+CHECKS = {'sh': check_shell, 'elisp': check_emacs, 'emacs': check_emacs_command, 'vim': check_vim_lines}
 MOST_LINES, MOST_PARAGRAPH_LINES = 300, 12
 
 
@@ -476,23 +489,16 @@ def check_lengths(guide, where):
 
 
 def main():
-    guides = [os.path.join(SOURCE, 'CONTRIBUTING.md')] + sorted(glob.glob(os.path.join(SOURCE, 'docs', '*.md')))
+    guides = [os.path.abspath(guide) for guide in sys.argv[2:]] or \
+        [os.path.join(SOURCE, 'CONTRIBUTING.md')] + sorted(glob.glob(os.path.join(SOURCE, 'docs', '*.md')))
     count = 0
     for guide in guides:
         check_lengths(guide, os.path.relpath(guide, SOURCE))
-        check_named_paths(guide, os.path.relpath(guide, SOURCE))
-        for number, text in chunks(guide):
-            where = f'{os.path.relpath(guide, SOURCE)}:{number}'
+        name = os.path.relpath(guide, SOURCE)
+        check_named_paths(guide, name)
+        for number, kind, text in chunks(guide, name):
             count += 1
-            if text.lstrip().startswith('('):
-                check_emacs(where, text)
-            elif text.startswith('M-x '):
-                check_emacs_command(where, text)
-            elif text.startswith(':'):
-                for line in text.split('\n'):
-                    check_vim_command(where, line)
-            else:
-                check_shell(where, text)
+            CHECKS.get(kind, lambda where, text: None)(f'{name}:{number}', text)
     check_vim_expressions()
     if faults:
         print('FAIL: the guides show commands that do not work here, or run long:', *faults, sep='\n  ')

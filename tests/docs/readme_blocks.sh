@@ -1,90 +1,99 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=sh
 # shellcheck disable=SC2154 # $scratch is lib.sh's and $readme the test's, which source this file
-# The commands that README.md shows, for the tests that run them: each
-# 4-space-indented code block, cut at its blank lines into chunks, and each
-# chunk named by what it does. The tests source this file after lib.sh,
-# with $readme the README's path.
+# The code blocks of a Markdown document, for the tests that run them: each
+# fenced block, its kind the word of its info string (sh, bat, dos, vim,
+# elisp, make, text), cut at its blank lines into chunks, each a command as a
+# user types it. The tests source this file after lib.sh.
 #
-# A chunk is named by its text alone, so that the README reads as a user
-# reads it, with no marks for the tests: a chunk that no name fits is a
-# command that no test runs, and fails every test that reads the README.
+# A test runs each chunk of its kinds: some in a setting of its own, with
+# checks of what they must do (run_chunk, chunk PATTERN), and every other one
+# as well (run_unclaimed), so that a new command runs with no change to a
+# test. A block of no known kind, or an indented one, which names none, fails
+# naming its document and line.
 
-# read_readme: the chunks below $scratch/readme, one file a chunk, numbered in
-# their order, the 4 spaces of the block's indent taken off; and
-# $scratch/readme/roles, a line per chunk: its number and its name.
-read_readme() (
-    dir="$scratch/readme"
-    mkdir -p "$dir"
-    awk -v dir="$dir" '
-        function close_chunk() { if (lines > 0) { close(file); lines = 0 } }
-        /^    / && (previous_blank || in_block) {
-            if (lines == 0) { count++; file = sprintf("%s/%03d", dir, count) }
-            print substr($0, 5) > file
-            lines++; in_block = 1; previous_blank = 0; next
+# The kinds that some test runs: sh in a Linux shell, bat in Wine's cmd, dos
+# in DOSBox, vim as Ex commands, elisp in Emacs, make as a makefile; text is
+# output or a file's contents, and runs nowhere.
+readme_kinds='sh bat dos vim elisp make text'
+
+# read_blocks DOCUMENT: the chunks of DOCUMENT below $scratch/blocks, one file
+# a chunk, numbered in their order, the fence's indent taken off, and
+# $scratch/blocks/index, a line per chunk: its number, its document's line,
+# its kind and its section, the heading above it (blanks as _).
+read_blocks() {
+    blocks_dir="$scratch/blocks"
+    rm -rf "$blocks_dir" && mkdir -p "$blocks_dir"
+    blocks_document=${1##*/}
+    : >"$blocks_dir/ran" && : >"$blocks_dir/bound"
+    awk -v dir="$blocks_dir" -v kinds=" $readme_kinds " -v name="${1##*/}" '
+        function end_chunk() { if (open) { close(file); open = 0 } }
+        function wrong(text) { print name ":" NR ": " text > (dir "/wrong") }
+        BEGIN { section = "-" }
+        fenced && /^ *```[ \t]*$/ && match($0, /^ */) && RLENGTH <= indent { end_chunk(); fenced = 0; blank = 0; next }
+        fenced && /^[ \t]*$/ { end_chunk(); next }
+        fenced {
+            if (!open) {
+                count++; open = 1; file = sprintf("%s/%03d", dir, count)
+                print sprintf("%03d", count), NR, kind, section > (dir "/index")
+            }
+            print substr($0, indent + 1) > file; next
         }
-        /^[ \t]*$/ { close_chunk(); previous_blank = 1; next }
-        { close_chunk(); in_block = 0; previous_blank = 0 }
-        BEGIN { previous_blank = 1 }
-    ' "$readme"
-    : >"$dir/roles"
-    for chunk in "$dir"/[0-9][0-9][0-9]; do
-        role=$(chunk_role "$(cat "$chunk")")
-        echo "${chunk##*/} $role" >>"$dir/roles"
-    done
-)
-
-# chunk_role TEXT: the name of the chunk TEXT; "unknown" where no name fits.
-chunk_role() {
-    case $1 in
-    # The set-up commands of a checkout, which CI runs: the tests do not.
-    'tools/install-dependencies build && cmake --workflow --preset release && (cd build/release && ./zelpin LETTER.TXT 42 HERE.TAG)') echo setup-build ;;
-    'tools/install-dependencies test && tools/run-tests') echo setup-test ;;
-    'zelpin LETTER.TXT 42 HERE.TAG'*'cat HERE.TAG'*'vim '*) echo example ;;
-    *'apt-get install ./zelpin_'*'.deb') echo deb-install ;;
-    *'apt-get remove zelpin') echo deb-remove ;;
-    'tar -xzf '*' /usr/local/'*) echo tarball-install-usr-local ;;
-    'tar -xzf '*' ~/.local/'*) echo tarball-install-home ;;
-    'sudo rm /usr/local/bin/zelpin '*) echo tarball-remove-usr-local ;;
-    'rm ~/.local/bin/zelpin '*) echo tarball-remove-home ;;
-    *'cmake --install build/release --prefix /usr/local'*) echo source-install-usr-local ;;
-    *'cmake --install build/release --prefix ~/.local'*) echo source-install-home ;;
-    'sudo xargs rm -f < build/release/install_manifest.txt'*) echo source-remove-usr-local ;;
-    'xargs rm -f < build/release/install_manifest.txt'*) echo source-remove-home ;;
-    'export PATH="$HOME/.local/bin:$PATH"') echo path-home ;;
-    'rm ~/.vim/compiler/zelpin.vim && '*) echo vim-remove ;;
-    'sha256sum -c '*) echo checksums ;;
-    # The Windows and DOS commands are named with or without a prompt
-    # before them, and their tests run them as they stand, so that one
-    # pasted with its prompt fails there.
-    'cd /d "%USERPROFILE%"'* | 'C:\> cd /d "%USERPROFILE%"'*) echo windows-install ;;
-    'rmdir /s /q '* | 'C:\> rmdir /s /q '*) echo windows-remove ;;
-    'SET PATH=%PATH%;'* | 'C:\> SET PATH=%PATH%;'*) echo dos-path ;;
-    'DEL '* | 'C:\> DEL '*) echo dos-remove ;;
-    "zelpin 'MY LETTER.TXT' 42 HERE.TAG"*) echo usage-examples ;;
-    'ZELPIN ver.'*) echo usage-text ;;
-    "vim --cmd 'compiler! zelpin' -q HERE.TAG") echo vim-jump ;;
-    "nvim --cmd 'compiler! zelpin' -q HERE.TAG") echo nvim-jump ;;
-    'mkdir -p ~/.vim/'*' /usr/local/'*) echo vim-usr-local ;;
-    'mkdir -p ~/.vim/'*' ~/.local/'*) echo vim-home ;;
-    "(require 'zelpin)") echo emacs-deb ;;
-    "(add-to-list 'load-path \"/usr/local/"*"(add-to-list 'load-path \"~/.local/"*"(require 'zelpin)") echo emacs-prefix ;;
-    'rm -f HERE.TAG; LC_ALL=C grep -Hn '*) echo recipe-grep ;;
-    'rm -f HERE.TAG; '*'g++ -c '*) echo recipe-compiler ;;
-    'todo: '*) echo recipe-make ;;
-    *) echo unknown ;;
-    esac
+        match($0, /^ *```/) {
+            indent = RLENGTH - 3; kind = substr($0, RLENGTH + 1); sub(/[ \t].*/, "", kind)
+            if (kind == "") wrong("a block that names no kind: name one of" kinds "after its ```")
+            else if (index(kinds, " " kind " ") == 0) wrong("a block of the kind " kind ", which no test runs: name one of" kinds)
+            fenced = 1; next
+        }
+        /^#+ / { section = $0; sub(/^#+ /, "", section); gsub(/[ \t]+/, "_", section) }
+        /^[ \t]*$/ { blank = 1; next }
+        {
+            lead = $0; sub(/[^ ].*/, "", lead)
+            if (blank && length(lead) >= list_indent + 4) wrong("an indented block, which names no kind: fence it, ```sh and the like")
+            if (match($0, /^ *([-*]|[0-9]+\.) /)) list_indent = RLENGTH
+            else if (lead == "") list_indent = 0
+            blank = 0
+        }
+    ' "$1"
+    [ ! -s "$blocks_dir/wrong" ] || fail "$(cat "$blocks_dir/wrong")"
+    [ -s "$blocks_dir/index" ] || fail "$1 shows no code block"
 }
 
-# chunk ROLE: the text of the one chunk named ROLE; fails where the README
-# has none or more than one.
-chunk() (
-    numbers=$(awk -v role="$1" '$2 == role { print $1 }' "$scratch/readme/roles")
-    case $numbers in
-    '') fail "the README shows no $1 command any more: change its test with it" ;;
-    *[!0-9]*) fail "the README shows more than one $1 command: $(echo $numbers)" ;;
+# chunk_number PATTERN: the number of the one chunk whose text matches the
+# shell pattern PATTERN; fails where none does, or more than one.
+chunk_number() (
+    found=
+    while read -r number _ _ _; do
+        # shellcheck disable=SC2254
+        case $(cat "$scratch/blocks/$number") in
+        $1) found="$found $number" ;;
+        esac
+    done <"$scratch/blocks/index"
+    case $found in
+    '') fail "no block shows a command that matches $1 any more: change its check with it" ;;
+    ' '*' '*) fail "more than one block matches $1: chunks$found" ;;
     esac
-    cat "$scratch/readme/$numbers"
+    echo "${found# }"
+)
+
+# chunk PATTERN: the text of the one chunk that matches PATTERN.
+chunk() (
+    number=$(chunk_number "$1") && cat "$scratch/blocks/$number"
+)
+
+# where NUMBER: the line of chunk NUMBER, as DOCUMENT:LINE.
+where() {
+    echo "$blocks_document:$(awk -v number="$1" '$1 == number { print $2 }' "$scratch/blocks/index")"
+}
+
+# mark_ran PATTERN [bound]: the chunk that PATTERN matches was run by a check
+# of its own, so run_unclaimed leaves it; "bound" where it ran in a setting
+# that no other folder has (an install, an uninstall, a checkout's set-up),
+# so that run_unclaimed does not run it before the chunks after it either.
+mark_ran() (
+    number=$(chunk_number "$1")
+    echo "$number" >>"$scratch/blocks/ran"
+    [ -z "${2:-}" ] || echo "$number" >>"$scratch/blocks/bound"
 )
 
 # expect_bytes FILE TEXT: FILE holds exactly TEXT, a printf format.
@@ -94,26 +103,58 @@ expect_bytes() {
     printf -- "$2" | cmp -s - "$1" || fail "$1 holds $(od -A n -c "$1" | tr -s ' '), not $(printf -- "$2" | od -A n -c | tr -s ' ')"
 }
 
-# The names, by the test that runs them. CI runs the set-up commands of a
-# checkout themselves, .ci/run being just those two: no test runs them again.
-setup_roles='setup-build setup-test'
-linux_roles='example checksums deb-install deb-remove tarball-install-usr-local tarball-install-home
-    tarball-remove-usr-local tarball-remove-home source-install-usr-local source-install-home
-    source-remove-usr-local source-remove-home path-home vim-remove
-    usage-examples usage-text vim-jump nvim-jump vim-usr-local vim-home
-    emacs-deb emacs-prefix recipe-grep recipe-compiler recipe-make'
-windows_roles='windows-install windows-remove'
-dos_roles='dos-path dos-remove'
+# editors_prelude LANDED: the lines that come before a chunk in its shell:
+# vim and nvim run in a terminal (in_terminal), and once the screen has
+# settled, write down their file and line to LANDED, and quit. Their screen
+# goes to LANDED.screen.
+editors_prelude() {
+    echo ". '$(cd "$(dirname "$readme")/tests/lib" && pwd)/lib.sh'"
+    sed "s|LANDED|$1|g" <<'EOF'
+set +u
+editor_in_terminal() {
+    command_line="command $1 -i NONE -n"
+    shift
+    for word; do command_line="$command_line $(quoted "$word")"; done
+    in_terminal "Escape $(quoted ":call writefile([expand('%:p'), line('.')], 'LANDED')") Enter :qa! Enter" \
+        "$command_line" >'LANDED.screen'
+}
+vim() { editor_in_terminal vim "$@"; }
+nvim() { editor_in_terminal nvim "$@"; }
+EOF
+}
 
-# expect_every_chunk_named: every chunk has a name that some test runs.
-expect_every_chunk_named() (
-    while read -r number role; do
-        case " $(echo $setup_roles $linux_roles $windows_roles $dos_roles) " in
-        *" $role "*) ;;
-        *) fail "no test runs this command of the README ($role):
-$(cat "$scratch/readme/$number")" ;;
+# run_unclaimed SETUP: each chunk that no check ran, of a kind that this
+# shell runs (sh, elisp, vim, make), runs in a fresh folder that SETUP, a
+# function given the folder, fills, after the chunks of its section before
+# it that no setting binds, in one shell as a user types them; it must end
+# with status 0. Prints the number of chunks run so.
+run_unclaimed() (
+    count=0
+    while read -r number _ kind section; do
+        grep -qx "$number" "$scratch/blocks/ran" && continue
+        case $kind in sh | elisp | vim | make) ;; *) continue ;; esac
+        folder="$scratch/unclaimed/$number"
+        rm -rf "$folder" && mkdir -p "$folder" && "$1" "$folder"
+        editors_prelude "$scratch/unclaimed/landed" >"$scratch/unclaimed/run.sh"
+        awk -v number="$number" -v section="$section" '
+            $1 < number && $4 == section && $3 == "sh" { print $1 }' "$scratch/blocks/index" |
+            grep -vxF -f "$scratch/blocks/bound" | while read -r before; do
+                cat "$scratch/blocks/$before"
+            done >>"$scratch/unclaimed/run.sh"
+        case $kind in
+        sh) cat "$scratch/blocks/$number" >>"$scratch/unclaimed/run.sh" ;;
+        elisp) printf 'emacs -Q --batch -L %s -l %s\n' "$ZELPIN_LISP" "$scratch/blocks/$number" >>"$scratch/unclaimed/run.sh" ;;
+        vim) printf 'command vim -Nu NONE -i NONE -es --cmd "set rtp^=%s" -S %s -c qa!\n' "$ZELPIN_VIMFILES" \
+            "$scratch/blocks/$number" >>"$scratch/unclaimed/run.sh" ;;
+        make) cp "$scratch/blocks/$number" "$folder/Makefile" && echo make >>"$scratch/unclaimed/run.sh" ;;
         esac
-    done <"$scratch/readme/roles"
+        (cd "$folder" && sh -e "$scratch/unclaimed/run.sh") </dev/null >"$scratch/unclaimed/out" 2>&1 ||
+            fail "$(where "$number"): this $kind block failed with status $?, run in the folder that $1 fills, after its section's earlier ones:
+$(cat "$scratch/blocks/$number")
+$(cat "$scratch/unclaimed/out")"
+        count=$((count + 1))
+    done <"$scratch/blocks/index"
+    echo "$count"
 )
 
 # expect_version_names VERSION DOS_FOLDER: every name in the README that

@@ -4,13 +4,15 @@
 # against this build, in a scratch home and folder: each install and its
 # uninstall, which must leave the program, its manual and the editors' files
 # where the README says and then take every one away; the editors' settings
-# for each install, after which Vim, Neovim and Emacs jump to the tag's file
-# and line; the usage's examples, with the bytes they write; and the recipes,
-# on real files, a broken C++ one for g++ among them. The Windows and DOS
-# commands run in tests/windows/ and tests/dos/. A command that fails, one
-# that no test runs, or a README of over 200 lines fails the test; so does a
-# name in the README that holds another version than the build's
-# (expect_version_names).
+# for each install, in their order, after which Vim and Neovim, in a
+# terminal, and Emacs jump to the tag's file and line; the usage's examples,
+# with the bytes they write; and the recipes, on real files, a broken C++ one
+# for g++ among them. Every other command of the kinds that run here (sh,
+# elisp, vim, make) runs after its section's earlier ones (run_unclaimed).
+# The Windows and DOS commands run in tests/windows/ and tests/dos/. A
+# command that fails, a block of no known kind, or a README of over 200 lines
+# fails the test; so does a name in the README that holds another version
+# than the build's (expect_version_names).
 #
 # The installs that change the system (the .deb through apt-get, the tarball
 # and the source to /usr/local) run as root in a mount namespace of their own,
@@ -28,7 +30,14 @@
 # Where the mounts cannot be made, the rest still runs, and the test then
 # exits 77, a skip, saying why.
 #
-#   readme_test.sh BUILD VERSION DOS_FOLDER
+# The README's table of exit statuses is the case table's: each status and
+# its message that a row gives, some case ends with; each status that a case
+# ends with, a row gives (zelpin_test --outcomes). Its table of downloads is
+# the release's: each file of a row, one for each name of its <placeholder>
+# that the row gives in backticks, is one that tools/release --list names,
+# and each of those the README names.
+#
+#   readme_test.sh BUILD VERSION DOS_FOLDER ZELPIN_TEST ARG...
 # shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 in_mount_namespace "$@"
@@ -46,14 +55,89 @@ require_tool make make
 require_tool man man-db
 require_tool sudo sudo
 
-read_readme
-expect_every_chunk_named
-# The set-up commands, which CI runs as .ci/run, are there, though no test
-# here runs them.
-for role in $setup_roles; do
-    grep -q " $role\$" "$scratch/readme/roles" || fail "the README shows no $role command"
-done
+read_blocks "$readme"
+# The README's commands that the checks below run, each known by its text.
+example='zelpin LETTER.TXT 42 HERE.TAG*cat HERE.TAG*vim *'
+checksums='sha256sum -c *'
+deb_install='*apt-get install ./zelpin_*.deb'
+deb_remove='*apt-get remove zelpin'
+tarball_install_usr_local='tar -xzf * /usr/local/*'
+tarball_install_home='tar -xzf * ~/.local/*'
+tarball_remove_usr_local='sudo rm /usr/local/bin/zelpin *'
+tarball_remove_home='rm ~/.local/bin/zelpin *'
+path_home='export PATH="$HOME/.local/bin:$PATH"'
+vim_remove='rm ~/.vim/compiler/zelpin.vim && *'
+source_install_usr_local='*cmake --install build/release --prefix /usr/local*'
+source_install_home='*cmake --install build/release --prefix ~/.local*'
+source_remove_usr_local='sudo xargs rm -f < build/release/install_manifest.txt*'
+source_remove_home='xargs rm -f < build/release/install_manifest.txt*'
+usage_examples="zelpin 'MY LETTER.TXT' 42 HERE.TAG*"
+usage_text='ZELPIN ver.*'
+vim_jump="vim --cmd 'compiler! zelpin' -q HERE.TAG"
+nvim_jump="nvim --cmd 'compiler! zelpin' -q HERE.TAG"
+vim_usr_local='mkdir -p ~/.vim/* /usr/local/*'
+vim_home='mkdir -p ~/.vim/* ~/.local/*'
+emacs_deb="(require 'zelpin)"
+emacs_prefix="(add-to-list 'load-path*"
+recipe_grep='rm -f HERE.TAG; LC_ALL=C grep -Hn *'
+recipe_compiler='rm -f HERE.TAG; *g++ -c *'
+recipe_make='todo: *'
+# The set-up of a checkout, which CI runs as .ci/run: no test here runs it.
+mark_ran 'tools/install-dependencies build && *' bound
+mark_ran 'tools/install-dependencies test && *' bound
 expect_version_names "$version" "$3"
+shift 3
+
+# expect_status_table ZELPIN_TEST ARG...: the README's exit statuses, a row
+# each: its status, what standard error shows (a message in backticks, the
+# usage text, or nothing), and what happened, are those of the case table.
+expect_status_table() {
+    "$@" --outcomes >"$scratch/outcomes" || fail "$* --outcomes failed"
+    usage=$(chunk "ZELPIN ver.*" | head -n 1)
+    sed -n 's/^| \([0-9][0-9]*\) | \([^|]*[^ ]\) | .*/\1 \2/p' "$readme" >"$scratch/rows"
+    [ -s "$scratch/rows" ] || fail "the README shows no table of exit statuses"
+    while read -r status shown; do
+        case $shown in
+        nothing) message= ;;
+        'the usage text') message=$usage ;;
+        '`'*'`') message=${shown#\`} message=${message%\`} ;;
+        *) fail "the README's status $status shows $shown on standard error: a message in backticks, the usage text or nothing" ;;
+        esac
+        grep -qxF -- "$status $message" "$scratch/outcomes" ||
+            fail "the README's status $status with $shown on standard error is no case's: the cases end with$(sort -u "$scratch/outcomes" | sed 's/^/ | /')"
+    done <"$scratch/rows"
+    for status in $(cut -d ' ' -f 1 "$scratch/outcomes" | sort -un); do
+        grep -q "^$status " "$scratch/rows" || fail "cases end with status $status, and the README's table of exit statuses has no row for it"
+    done
+}
+expect_status_table "$@"
+
+# expect_download_table: the README's table of downloads names the files
+# that a release makes, and no other.
+expect_download_table() {
+    "$(dirname "$readme")/tools/release" --list >"$scratch/released" || fail "tools/release --list failed"
+    awk '/^## / { install = ($0 == "## Install") } install' "$readme" |
+        sed -n 's/^| `\([^`]*\)` | \(.*\) |$/\1|\2/p' | while IFS='|' read -r file words; do
+        case $file in
+        *'<'*'>'*)
+            printf '%s\n' "$words" | sed 's/([^)]*)//g' | grep -o '`[^`]*`' | tr -d '`' | while read -r word; do
+                echo "$file" | sed "s/<[^>]*>/$word/"
+            done
+            ;;
+        *) echo "$file" ;;
+        esac
+    done >"$scratch/tabled"
+    [ -s "$scratch/tabled" ] || fail "the README shows no table of downloads"
+    while read -r file; do
+        grep -qxF -- "$file" "$scratch/released" || fail "the README's table of downloads names $file, which no release makes:" \
+            "tools/release --list names $(tr '\n' ' ' <"$scratch/released")"
+    done <"$scratch/tabled"
+    while read -r file; do
+        grep -qxF -- "$file" "$scratch/tabled" || grep -qF -- "\`$file\`" "$readme" ||
+            fail "a release makes $file, and the README names it nowhere"
+    done <"$scratch/released"
+}
+expect_download_table
 # The README is for users, and short: what one platform's user alone needs
 # is in that platform's manual.
 [ "$(wc -l <"$readme")" -le 200 ] || fail "README.md has $(wc -l <"$readme") lines, over 200: move a platform's details to its manual"
@@ -120,30 +204,38 @@ export PATH
 ! command -v zelpin >/dev/null ||
     skip "a zelpin is installed on this machine already, $(command -v zelpin); the README's installs cannot be told from it"
 landed="$scratch/landed"
-: >"$scratch/ran"
 
-# The interactive editors, as the commands call them, end once they have
-# started: the -c commands after the README's, which run once the editor is
-# on the tag's line, write down its file and line and quit.
-cat >"$scratch/prelude" <<EOF
-vim() { command vim -i NONE -n --not-a-term "\$@" -c "call writefile([expand('%:p'), line('.')], '$landed')" -c 'qa!' </dev/null >/dev/null 2>&1; }
-nvim() { command nvim --headless -i NONE -n "\$@" -c "call writefile([expand('%:p'), line('.')], '$landed')" -c 'qa!' </dev/null >/dev/null 2>&1; }
-EOF
+# The interactive editors, as the commands call them, run in a terminal and
+# quit once their screen has settled, writing down their file and line.
+editors_prelude "$landed" >"$scratch/prelude"
 
-# run_chunk ROLE FOLDER [ANSWER]: the README's ROLE command, run by sh in
-# FOLDER under the umask $user_umask, its output in $scratch/out and
-# $scratch/err; ANSWER, where given, is what the user types when it asks.
+# run_chunk PATTERN FOLDER [ANSWER]: the README's command that PATTERN
+# matches, run by sh in FOLDER under the umask $user_umask, its output in
+# $scratch/out and $scratch/err; ANSWER, where given, is what the user types
+# when it asks. An editor that it starts shows no error on its screen.
 user_umask=$(umask)
 run_chunk() {
     { cat "$scratch/prelude" && chunk "$1"; } >"$scratch/run.sh"
-    rm -f "$landed"
+    rm -f "$landed" "$landed.screen"
     printf '%s\n' "${3:-}" >"$scratch/answer"
     (umask "$user_umask" && cd "$2" && sh -e "$scratch/run.sh" <"$scratch/answer") >"$scratch/out" 2>"$scratch/err" ||
-        fail "the README's $1 command failed with status $?:
+        fail "the README's command at $(where "$(chunk_number "$1")") failed with status $?:
 $(chunk "$1")
 $(cat "$scratch/err")"
-    echo "$1" >>"$scratch/ran"
+    ! grep -E '^E[0-9]+:|^Error' "$landed.screen" 2>/dev/null ||
+        fail "the editor that the README's command at $(where "$(chunk_number "$1")") starts shows an error: $(cat "$landed.screen")"
+    mark_ran "$1" ${bound:+bound}
 }
+
+# run_bound PATTERN FOLDER [ANSWER]: run_chunk, of a command that runs in a
+# setting of its own: an install, an uninstall, a link to a plugin that an
+# install put there.
+run_bound() {
+    bound=yes
+    run_chunk "$@"
+    bound=
+}
+bound=
 
 # expect_landed WHAT FILE LINE: the editor that WHAT started was on line LINE
 # of FILE.
@@ -171,11 +263,11 @@ tar -czf "$downloads/$tarball.tar.gz" -C "$scratch" "$tarball"
     printf '%064d  zelpin-%s-win64.zip\n%064d  zelpin-%s-dos.zip\n' 0 "$version" 0 "$version") >"$scratch/SHA256SUMS"
 folder=$(fresh_folder checksums)
 cp "$downloads"/* "$scratch/SHA256SUMS" "$folder/"
-run_chunk checksums "$folder"
+run_chunk "$checksums" "$folder"
 [ "$(sed 's/: OK$//' "$scratch/out")" = "$(cd "$downloads" && ls)" ] ||
     fail "the README's checksums command printed: $(cat "$scratch/out")"
 truncate -s -1 "$folder/$tarball.tar.gz"
-! (cd "$folder" && chunk checksums | sh) >"$scratch/out" 2>&1 ||
+! (cd "$folder" && chunk "$checksums" | sh) >"$scratch/out" 2>&1 ||
     fail "the README's checksums command passed a tarball that lost a byte: $(cat "$scratch/out")"
 grep -qx "$tarball.tar.gz: FAILED" "$scratch/out" || fail "the README's checksums command said of a broken tarball: $(cat "$scratch/out")"
 
@@ -222,9 +314,9 @@ jumps() {
     case=$(fresh_folder "jump $1")
     seq 100 >"$case/MY LETTER.TXT"
     (cd "$case" && zelpin 'MY LETTER.TXT' 42 HERE.TAG)
-    run_chunk vim-jump "$case"
+    run_chunk "$vim_jump" "$case"
     expect_landed "Vim after $1" "$case/MY LETTER.TXT" 42
-    run_chunk nvim-jump "$case"
+    run_chunk "$nvim_jump" "$case"
     expect_landed "Neovim after $1" "$case/MY LETTER.TXT" 42
     # In a running editor, as the README has it: :compiler! zelpin, :cfile HERE.TAG.
     for editor in vim nvim; do
@@ -264,7 +356,7 @@ listing() {
 settings() {
     rm -rf "$HOME" && mkdir "$HOME"
     chunk "$2" >"$HOME/.emacs"
-    echo "$2" >>"$scratch/ran"
+    mark_ran "$2" bound
     vim=$1 folder=$3
     shift 3
     for file in "$@"; do
@@ -274,20 +366,23 @@ settings() {
         esac
     done
     listing "$folder" >"$scratch/before"
-    [ -z "$vim" ] || run_chunk "$vim" "$HOME"
+    # The README's links in their order, up to VIM's: the second replaces
+    # the first.
+    [ "$vim" != "$vim_home" ] || run_bound "$vim_usr_local" "$HOME"
+    [ -z "$vim" ] || run_bound "$vim" "$HOME"
 }
 
 # path_now: the README's PATH for the running shell, after an install to
 # ~/.local, in this shell's PATH, which lacks ~/.local/bin until then.
 path_now() {
-    PATH=$(chunk path-home | cat - "$scratch/print-path" | sh -e) || fail "the README's path-home command failed"
-    echo path-home >>"$scratch/ran"
+    PATH=$(chunk "$path_home" | cat - "$scratch/print-path" | sh -e) || fail "the README's path-home command failed"
+    mark_ran "$path_home" bound
 }
 
 # The usage's examples and the recipes, with the zelpin of an install on PATH.
 usage_and_recipes() {
     folder=$(fresh_folder usage)
-    run_chunk usage-examples "$folder"
+    run_chunk "$usage_examples" "$folder"
     expect_bytes "$folder/HERE.TAG" 'MY LETTER.TXT 42:\r\n'
     expect_bytes "$folder/y" '-h x:\r\n'
     expect_bytes "$folder/NOTES.TAG" 'NOTES.TXT 7:\r\n'
@@ -296,13 +391,13 @@ usage_and_recipes() {
         zelpin $option >"$scratch/out" 2>"$scratch/err" || status=$?
         [ $status = 1 ] || fail "zelpin $option exited with status $status, not 1"
         [ ! -s "$scratch/out" ] || fail "zelpin $option wrote to standard output"
-        chunk usage-text | cmp -s - "$scratch/err" || fail "zelpin $option wrote $(cat "$scratch/err"), not the README's usage text"
+        chunk "$usage_text" | cmp -s - "$scratch/err" || fail "zelpin $option wrote $(cat "$scratch/err"), not the README's usage text"
     done
-    echo usage-text >>"$scratch/ran"
+    mark_ran "$usage_text"
 
     folder=$(fresh_folder example)
     seq 100 >"$folder/LETTER.TXT"
-    run_chunk example "$folder"
+    run_chunk "$example" "$folder"
     printf 'LETTER.TXT 42:\r\n' | cmp -s - "$scratch/out" || fail "the example's cat printed $(od -A n -c "$scratch/out")"
     expect_landed "the example's Vim" "$folder/LETTER.TXT" 42
 
@@ -311,18 +406,18 @@ usage_and_recipes() {
     folder=$(fresh_folder grep)
     printf 'int a;\nint b;\n/* TODO: c */\n' >"$folder/a file.c"
     printf '/* TODO: d */\n' >"$folder/b.c"
-    run_chunk recipe-grep "$folder"
+    run_chunk "$recipe_grep" "$folder"
     expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
     printf 'int c;\n' >"$folder/a file.c"
     printf 'int d;\n' >"$folder/b.c"
-    finds_nothing recipe-grep "$folder" 'no TODO found'
+    finds_nothing "$recipe_grep" "$folder" 'no TODO found'
     # A Shift JIS source, 表示.c, under a UTF-8 locale, where grep would take
     # its text for binary data, beside an ASCII one that holds no TODO.
     have_locale ja_JP.UTF-8 || fail "no locale ja_JP.UTF-8; tools/install-dependencies test makes it"
     folder=$(fresh_folder grep-shift-jis)
     printf 'int a;\n/* TODO: \225\134\216\246 */\n' >"$folder/$(printf '\225\134\216\246.c')"
     printf 'int b;\n' >"$folder/b.c"
-    (LC_ALL=ja_JP.UTF-8 && export LC_ALL && run_chunk recipe-grep "$folder")
+    (LC_ALL=ja_JP.UTF-8 && export LC_ALL && run_chunk "$recipe_grep" "$folder")
     expect_bytes "$folder/HERE.TAG" '\225\134\216\246.c 2:\r\n'
     # The manual's setting for Vim to show that source's Shift JIS as such.
     setting=$(sed -n 's/^\(set fileencodings=[^ ]*\)$/\1/p' "$build/zelpin.1")
@@ -333,14 +428,14 @@ usage_and_recipes() {
     # The README's word on a colon in a name: it is cut there.
     folder=$(fresh_folder grep-colon)
     printf 'int a;\n/* TODO */\n' >"$folder/x:3.c"
-    run_chunk recipe-grep "$folder"
+    run_chunk "$recipe_grep" "$folder"
     expect_bytes "$folder/HERE.TAG" 'x 3.c:\r\n'
 
     folder=$(fresh_folder make)
     printf 'int a;\nint b;\n/* TODO: c */\n' >"$folder/a file.c"
-    chunk recipe-make >"$folder/Makefile"
+    chunk "$recipe_make" >"$folder/Makefile"
     (cd "$folder" && make todo) >/dev/null 2>"$scratch/err" || fail "make todo failed: $(cat "$scratch/err")"
-    echo recipe-make >>"$scratch/ran"
+    mark_ran "$recipe_make"
     expect_bytes "$folder/HERE.TAG" 'a file.c 3:\r\n'
     # make's own line follows the recipe's, in the user's language: Error 1
     # in English, エラー 1 in Japanese, as the README says.
@@ -359,14 +454,14 @@ usage_and_recipes() {
     # g++ says in which function, then gives its first error, on line 4.
     folder=$(fresh_folder compiler)
     printf '#include <cstdio>\nint f(int);\nint main()\n{ return f(undeclared); }\nint g() { return nor_this; }\n' >"$folder/my prog.cpp"
-    run_chunk recipe-compiler "$folder"
+    run_chunk "$recipe_compiler" "$folder"
     expect_bytes "$folder/HERE.TAG" 'my prog.cpp 4:\r\n'
     # A missing header is GCC's one fatal error, on line 2.
     printf 'int f(int);\n#include "missing.h"\n' >"$folder/my prog.cpp"
-    run_chunk recipe-compiler "$folder"
+    run_chunk "$recipe_compiler" "$folder"
     expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
     printf 'int f(int x) { return x; }\n' >"$folder/my prog.cpp"
-    finds_nothing recipe-compiler "$folder" 'no error found'
+    finds_nothing "$recipe_compiler" "$folder" 'no error found'
     # Under ja_JP.UTF-8, on a source named in Shift JIS, ポート.cpp, which grep
     # would take for binary data, and with GCC speaking Japanese, whose
     # "エラー:" no "error:" matches.
@@ -376,22 +471,22 @@ usage_and_recipes() {
     cp "$folder/$shift_jis_name" "$folder/my prog.cpp"
     LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' g++ -c "$folder/my prog.cpp" -o /dev/null 2>&1 | grep -q 'エラー:' ||
         fail "g++ under LANG=ja_JP.UTF-8 does not speak Japanese; tools/install-dependencies test installs gcc-12-locales"
-    (LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' && export LANG LC_ALL LANGUAGE && run_chunk recipe-compiler "$folder")
+    (LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' && export LANG LC_ALL LANGUAGE && run_chunk "$recipe_compiler" "$folder")
     expect_bytes "$folder/HERE.TAG" 'my prog.cpp 2:\r\n'
     rm "$folder/HERE.TAG"
-    { cat "$scratch/prelude" && chunk recipe-compiler | sed "s/'my prog.cpp'/'$shift_jis_name'/"; } >"$scratch/run.sh"
+    { cat "$scratch/prelude" && chunk "$recipe_compiler" | sed "s/'my prog.cpp'/'$shift_jis_name'/"; } >"$scratch/run.sh"
     (cd "$folder" && LC_ALL=ja_JP.UTF-8 sh -e "$scratch/run.sh") >/dev/null 2>"$scratch/err" ||
         fail "the compiler recipe on a Shift JIS name under ja_JP.UTF-8 failed: $(cat "$scratch/err")"
     expect_bytes "$folder/HERE.TAG" '\203\174\201\133\203\147.cpp 2:\r\n'
     # A colon in a name, as for grep.
     folder=$(fresh_folder compiler-colon)
     printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$folder/x:3.cpp"
-    { cat "$scratch/prelude" && chunk recipe-compiler | sed "s/'my prog.cpp'/'x:3.cpp'/"; } >"$scratch/run.sh"
+    { cat "$scratch/prelude" && chunk "$recipe_compiler" | sed "s/'my prog.cpp'/'x:3.cpp'/"; } >"$scratch/run.sh"
     (cd "$folder" && sh -e "$scratch/run.sh") >/dev/null 2>&1 || fail "the compiler recipe on x:3.cpp failed with status $?"
     expect_bytes "$folder/HERE.TAG" 'x 3.cpp:\r\n'
 }
 
-# finds_nothing ROLE FOLDER MESSAGE: the README's recipe ROLE, run in FOLDER
+# finds_nothing PATTERN FOLDER MESSAGE: the README's recipe that PATTERN matches, run in FOLDER
 # where it finds nothing, fails, says MESSAGE and nothing else on standard
 # error, and leaves no tag file, though an earlier run had written one.
 finds_nothing() {
@@ -399,9 +494,9 @@ finds_nothing() {
     { cat "$scratch/prelude" && chunk "$1"; } >"$scratch/run.sh"
     status=0
     (cd "$2" && sh -e "$scratch/run.sh") >"$scratch/out" 2>"$scratch/err" || status=$?
-    [ $status != 0 ] || fail "the README's $1 command, finding nothing, exited with status 0"
-    [ "$(cat "$scratch/err")" = "$3" ] || fail "the README's $1 command, finding nothing, said: $(cat "$scratch/err")"
-    [ ! -e "$2/HERE.TAG" ] || fail "the README's $1 command, finding nothing, left HERE.TAG: $(cat "$2/HERE.TAG")"
+    [ $status != 0 ] || fail "the README's command at $(where "$(chunk_number "$1")"), finding nothing, exited with status 0"
+    [ "$(cat "$scratch/err")" = "$3" ] || fail "the README's command at $(where "$(chunk_number "$1")"), finding nothing, said: $(cat "$scratch/err")"
+    [ ! -e "$2/HERE.TAG" ] || fail "the README's command at $(where "$(chunk_number "$1")"), finding nothing, left HERE.TAG: $(cat "$2/HERE.TAG")"
 }
 
 # For oneself, below ~/.local: the tarball, into a home with nothing there,
@@ -410,46 +505,46 @@ finds_nothing() {
 # shell's PATH does not have ~/.local/bin.
 printf 'printf %%s "$PATH"\n' >"$scratch/print-path"
 path_before_install=$PATH
-settings vim-home emacs-prefix "$HOME/.local"
+settings "$vim_home" "$emacs_prefix" "$HOME/.local"
 PATH=$(echo "$PATH" | sed "s|$HOME/.local/bin:||")
 user_umask=027
-run_chunk tarball-install-home "$downloads"
+run_bound "$tarball_install_home" "$downloads"
 path_now
 installed "the tarball to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1"
 jumps "the tarball to ~/.local"
 # The README's word on vim-tiny's vi: it has no -q, and says so.
 status=0
-(cd "$case" && chunk vim-jump | sed 's/^vim /vim.tiny /' | sh) </dev/null >"$scratch/out" 2>&1 || status=$?
+(cd "$case" && chunk "$vim_jump" | sed 's/^vim /vim.tiny /' | sh) </dev/null >"$scratch/out" 2>&1 || status=$?
 [ $status = 1 ] && grep -q 'Unknown option argument: "-q"' "$scratch/out" ||
     fail "vim.tiny with the README's -q exited with status $status: $(cat "$scratch/out")"
 usage_and_recipes
 # The uninstall runs where the install left the user: in the unpacked folder.
-run_chunk tarball-remove-home "$downloads/$tarball"
-run_chunk vim-remove "$HOME"
+run_bound "$tarball_remove_home" "$downloads/$tarball"
+run_bound "$vim_remove" "$HOME"
 removed "the tarball to ~/.local" "$HOME/.local"
 
 # The user's own empty folders, where the install puts its own, stay.
-settings vim-home emacs-prefix "$HOME/.local" .local/bin/my-tool .local/share/man/man1/my-tool.1 .vim/compiler/my.vim \
+settings "$vim_home" "$emacs_prefix" "$HOME/.local" .local/bin/my-tool .local/share/man/man1/my-tool.1 .vim/compiler/my.vim \
     .local/share/emacs/ .local/share/vim/
 PATH=$(echo "$path_before_install" | sed "s|$HOME/.local/bin:||")
 user_umask=077
-run_chunk source-install-home "$checkout"
+run_bound "$source_install_home" "$checkout"
 path_now
 installed "the source to ~/.local" "$HOME/.local/bin/zelpin" "$HOME/.local/share/man/man1/zelpin.1.gz"
 jumps "the source to ~/.local"
-run_chunk source-remove-home "$checkout"
-run_chunk vim-remove "$HOME"
+run_bound "$source_remove_home" "$checkout"
+run_bound "$vim_remove" "$HOME"
 removed "the source to ~/.local" "$HOME/.local"
 PATH=$path_before_install
 
 if [ -n "$system" ]; then
-    settings '' emacs-deb /usr
-    run_chunk deb-install "$downloads"
+    settings '' "$emacs_deb" /usr
+    run_bound "$deb_install" "$downloads"
     installed "the .deb" /usr/bin/zelpin /usr/share/man/man1/zelpin.1.gz
     [ -s "$scratch/layers/var/upper/log/apt/history.log" ] || fail "apt's history of the .deb's install is not in the overlay over /var"
     jumps "the .deb"
     # apt-get asks before it removes a package.
-    run_chunk deb-remove "$downloads" y
+    run_bound "$deb_remove" "$downloads" y
     removed "the .deb" /usr
     ! dpkg-query -W -f='${Status}\n' zelpin 2>/dev/null | grep -q 'ok installed' || fail "the .deb is still installed"
 
@@ -458,41 +553,49 @@ if [ -n "$system" ]; then
     # A /usr/local with no Emacs folders, which the install makes and the
     # uninstall takes away again; the next install finds Debian's.
     mv /usr/local/share/emacs "$scratch/emacs-folders" 2>/dev/null || :
-    settings vim-home emacs-prefix /usr/local
-    run_chunk vim-usr-local "$HOME"
+    settings "$vim_home" "$emacs_prefix" /usr/local
+    run_bound "$vim_usr_local" "$HOME"
     user_umask=027
-    run_chunk tarball-install-usr-local "$downloads"
+    run_bound "$tarball_install_usr_local" "$downloads"
     installed "the tarball to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1
     jumps "the tarball to /usr/local"
-    run_chunk tarball-remove-usr-local "$downloads/$tarball"
-    run_chunk vim-remove "$HOME"
+    run_bound "$tarball_remove_usr_local" "$downloads/$tarball"
+    run_bound "$vim_remove" "$HOME"
     removed "the tarball to /usr/local" /usr/local
     [ ! -e "$scratch/emacs-folders" ] || mv "$scratch/emacs-folders" /usr/local/share/emacs
 
-    settings vim-usr-local emacs-prefix /usr/local
+    settings "$vim_usr_local" "$emacs_prefix" /usr/local
     user_umask=077
-    run_chunk source-install-usr-local "$checkout"
+    run_bound "$source_install_usr_local" "$checkout"
     installed "the source to /usr/local" /usr/local/bin/zelpin /usr/local/share/man/man1/zelpin.1.gz
     jumps "the source to /usr/local"
-    run_chunk source-remove-usr-local "$checkout"
-    run_chunk vim-remove "$HOME"
+    run_bound "$source_remove_usr_local" "$checkout"
+    run_bound "$vim_remove" "$HOME"
     removed "the source to /usr/local" /usr/local
 fi
 
-# Every Linux command ran, but those that need the system where it was not
-# to be had.
-system_roles='deb-install deb-remove emacs-deb tarball-install-usr-local tarball-remove-usr-local
-    vim-usr-local source-install-usr-local source-remove-usr-local'
-for role in $linux_roles; do
-    grep -qx -- "$role" "$scratch/ran" && continue
-    case " $(echo $system_roles) " in
-    *" $role "*) [ -z "$system" ] && continue ;;
-    esac
-    fail "the README's $role command was not run"
+# Where the system was not to be had, its commands were not run.
+[ -n "$system" ] || for command in "$deb_install" "$deb_remove" "$emacs_deb" "$tarball_install_usr_local" \
+    "$tarball_remove_usr_local" "$vim_usr_local" "$source_install_usr_local" "$source_remove_usr_local"; do
+    mark_ran "$command" bound
 done
-# The Windows and DOS commands are there for their tests.
-for role in $windows_roles $dos_roles; do
-    chunk "$role" >/dev/null
-done
+
+# readme_setting FOLDER: what the README's commands find: in FOLDER, the
+# downloads and the files that its examples and recipes name; zelpin, in a
+# fresh home, below ~/.local as the tarball has it, with Vim's link.
+readme_setting() {
+    cp -R "$downloads"/* "$scratch/SHA256SUMS" "$1/"
+    seq 100 >"$1/LETTER.TXT"
+    seq 100 >"$1/MY LETTER.TXT"
+    printf 'int a;\nint b;\n/* TODO: c */\n' >"$1/a file.c"
+    printf 'int f(int);\nint g() { return f(undeclared); }\n' >"$1/my prog.cpp"
+    rm -rf "$HOME" && mkdir -p "$HOME/.local/bin" "$HOME/.vim/compiler"
+    cp "$scratch/$tarball/zelpin" "$HOME/.local/bin/"
+    cp -R "$scratch/$tarball/share" "$HOME/.local/"
+    ln -s "$HOME/.local/share/vim/vimfiles/compiler/zelpin.vim" "$HOME/.vim/compiler/"
+}
+ZELPIN_LISP="$HOME/.local/share/emacs/site-lisp/zelpin" ZELPIN_VIMFILES="$HOME/.local/share/vim/vimfiles"
+export ZELPIN_LISP ZELPIN_VIMFILES
+unclaimed=$(run_unclaimed readme_setting)
 [ -n "$system" ] || skip "the .deb and the installs to /usr/local were not tried: $why; every other command ran"
-echo "every Linux command of the README works as it says"
+echo "every Linux command of the README works as it says, $unclaimed of them with no check of their own"

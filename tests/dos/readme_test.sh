@@ -35,8 +35,7 @@ dosbox_conf=$3
 version=$4
 folder=$5
 
-read_readme
-expect_every_chunk_named
+read_blocks "$readme"
 expect_version_names "$version" "$folder"
 
 # As DOS has its text files: CR LF line ends.
@@ -101,16 +100,30 @@ expect_dosbox_setup() {
     echo "$2's DOSBox set-up puts ZELPIN on PATH"
 }
 
-# The README's, on a drive C: unpacked as the README has it, each line as
-# it stands there, as pasted at the prompt.
+# The README's, in their order, on a drive C: unpacked as the README has it,
+# each line as it stands there, as pasted at the prompt: the line of
+# AUTOEXEC.BAT, which DOS then runs, after which ZELPIN is on PATH; the
+# uninstall; and any other, after which ERRORLEVEL is 0.
 drive="$scratch/drive"
 unpack_into "$drive"
-chunk dos-path | crlf "$drive/AUTOEXEC.BAT"
+path_number=$(chunk_number 'SET PATH=%PATH%;*')
+remove_number=$(chunk_number 'DEL *')
 commands="$scratch/commands"
-printf 'C:\nCALL C:\\AUTOEXEC.BAT\nMD WORK\nCD WORK\nZELPIN LETTER.TXT 42 HERE.TAG\nCD \\\n' >"$commands"
-chunk dos-remove >"$scratch/remove"
-add_commands "$scratch/remove"
+echo 'C:' >"$commands"
+awk '$3 == "dos" { print $1 }' "$scratch/blocks/index" | while read -r number; do
+    case $number in
+    "$path_number")
+        crlf "$drive/AUTOEXEC.BAT" <"$scratch/blocks/$number"
+        printf 'CALL C:\\AUTOEXEC.BAT\nMD WORK\nCD WORK\nZELPIN LETTER.TXT 42 HERE.TAG\nCD \\\n' >>"$commands"
+        ;;
+    "$remove_number") add_commands "$scratch/blocks/$number" ;;
+    *) add_commands "$scratch/blocks/$number" && echo "IF ERRORLEVEL 1 ECHO $(where "$number" | cut -d : -f 2)>>D:\\FAILED.TXT" >>"$commands" ;;
+    esac
+done
 run_commands "mount c \"$drive\""
+# DOSBox makes the file of an IF's redirection whatever the IF finds: a
+# command that failed wrote its line into it.
+[ -z "$(tr -d '\r\n' <"$scratch/steps/FAILED.TXT" 2>/dev/null)" ] || fail "the README's commands at its lines $(tr -d '\r' <"$scratch/steps/FAILED.TXT" | tr '\n' ' ')failed under DOSBox"
 expect_bytes "$drive/WORK/HERE.TAG" 'LETTER.TXT 42:\r\n'
 [ ! -e "$drive/$folder" ] || fail "the uninstall left C:\\$folder with $(ls "$drive/$folder")"
 echo "every DOS command of the README works as it says"

@@ -30,8 +30,7 @@ version=$3
 editor_stand_in=$5
 require_tool bsdtar libarchive-tools
 
-read_readme
-expect_every_chunk_named
+read_blocks "$readme"
 expect_version_names "$version" "$4"
 zip_folder=zelpin-$version-win64
 
@@ -41,10 +40,12 @@ cmd_lines() {
     sed 's/$/\r/' >"$1"
 }
 
-# wine_cmd BATCH: cmd runs the batch file BATCH, a Windows path, starting in
-# C:\ as the README's prompt shows; its output in $scratch/out.
+# wine_cmd BATCH [WHAT]: cmd runs the batch file BATCH, a Windows path, of
+# WHAT, starting in C:\ as the README's prompt shows; its output in
+# $scratch/out.
 wine_cmd() {
-    (cd "$drive_c" && setarch -R "$wine" cmd /c "$1") >"$scratch/out" 2>&1 </dev/null || fail "cmd /c $1 exited with status $?: $(cat "$scratch/out")"
+    (cd "$drive_c" && setarch -R "$wine" cmd /c "$1") >"$scratch/out" 2>&1 </dev/null ||
+        fail "cmd /c $1${2:+, $2,} exited with status $?: $(cat "$scratch/out")"
 }
 
 drive_c=$(setarch -R "$wine" winepath.exe -u 'C:\' </dev/null | tr -d '\r')
@@ -67,13 +68,27 @@ cmd_with_profile() {
     { printf 'set "USERPROFILE=%s"\n' "$profile_name" && cat; } | cmd_lines "$1"
 }
 
-for role in windows-install windows-remove; do
-    chunk $role | sed 's/"[^"]*"//g' | grep -n '%USERPROFILE%' &&
-        fail "the README's $role command names %USERPROFILE% outside double quotes"
-done
+# The README's commands that the checks below run, each known by its text;
+# every other one runs as it stands, in cmd, in its order among them, and
+# must end with status 0 (run_others).
+install_number=$(chunk_number 'cd /d "%USERPROFILE%"*')
+remove_number=$(chunk_number 'rmdir /s /q *')
+awk '$3 == "bat" { print $1 }' "$scratch/blocks/index" >"$scratch/bat"
+while read -r number; do
+    ! sed 's/"[^"]*"//g' "$scratch/blocks/$number" | grep -n '%USERPROFILE%' ||
+        fail "the README's command at $(where "$number") names %USERPROFILE% outside double quotes"
+done <"$scratch/bat"
+# run_others FROM TO: each command after chunk FROM and before chunk TO.
+run_others() {
+    awk -v from="$1" -v to="$2" '$1 > from && $1 < to' "$scratch/bat" | while read -r number; do
+        cmd_with_profile "$tests/BLOCK.BAT" <"$scratch/blocks/$number"
+        wine_cmd 'C:\readme-test\BLOCK.BAT' "the README's command at $(where "$number")"
+    done
+}
+run_others 0 "$install_number"
 
 # The install: tar in the folder that cd names, the rest in cmd.
-chunk windows-install >"$scratch/install"
+cp "$scratch/blocks/$install_number" "$scratch/install"
 folder=
 while IFS= read -r line; do
     case $line in
@@ -233,10 +248,12 @@ wine_cmd 'C:\readme-test\EDITORS.BAT'
     fail "zelpin.txt's uninstall of the editors' files removed the user's own"
 rm -rf "$profile/vimfiles" "$profile/AppData"
 
-chunk windows-remove | cmd_with_profile "$tests/REMOVE.BAT"
+run_others "$install_number" "$remove_number"
+cmd_with_profile "$tests/REMOVE.BAT" <"$scratch/blocks/$remove_number"
 wine_cmd 'C:\readme-test\REMOVE.BAT'
 [ ! -e "$profile/$zip_folder" ] || fail "the uninstall left $profile_name\\$zip_folder"
 [ "$(cat "$neighbour/LETTER.TXT" 2>/dev/null)" = 'not zelpin' ] || fail "the uninstall removed C:\\users\\John\\LETTER.TXT"
 [ -f "$profile/Downloads/$zip_folder.zip" ] || fail "the uninstall removed more of $profile_name than zelpin's folder"
+run_others "$remove_number" 1000
 rm -rf "$profile" "$neighbour" "$tests"
 echo "every Windows command of the README works as it says"
