@@ -278,7 +278,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (print_outcomes) {
-        for (const Case &c : ours) {
+        for (const Case &c : cases_of_this_run()) {
             if (launcher->reason_to_skip(c))
                 continue;
             const Case seen = launcher->as_seen_here(c);
