@@ -62,6 +62,56 @@ finish() {
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelpin-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
+# in_terminal QUIT_KEYS COMMAND_LINE: runs COMMAND_LINE, as a user types it,
+# through bash in a terminal of 100 columns and 30 lines, in the current
+# folder, and prints the screen once it has settled: once it shows
+# something and has not changed for a second, or the command has ended. Then
+# it sends QUIT_KEYS, tmux send-keys arguments such as "Escape :qa! Enter",
+# and waits for the command to end. The terminal is a tmux server of its own
+# (its own -L socket, no configuration), removed whatever happens; the
+# command gets the test's environment, and TERM=screen. Fails where the screen does not
+# settle within 30 s, or the command does not end within 20 s of the keys.
+in_terminal() (
+    socket=$(basename "$(mktemp -u "$scratch/terminal-XXXXXX")")
+    # tmux leaves its socket when the server is killed; below $scratch, it
+    # goes with the rest.
+    export TMUX_TMPDIR="$scratch"
+    unset TMUX
+    terminal="tmux -L $socket -f /dev/null"
+    trap '$terminal kill-server 2>/dev/null || true' EXIT
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    # The pane is kept once the command has ended, with no word of tmux's
+    # on it, so that its last screen can be read.
+    $terminal set-option -g remain-on-exit on \; set-option -g remain-on-exit-format '' \; \
+        new-session -d -x 100 -y 30 -c "$PWD" bash -c "$2"
+    last='' still=0
+    for _ in $(seq 300); do
+        sleep 0.1
+        screen=$($terminal capture-pane -p)
+        if [ "$($terminal display-message -p '#{pane_dead}')" = 1 ]; then
+            break
+        elif [ "$screen" = "$last" ] && [ -n "$(printf '%s' "$screen" | tr -d ' \n')" ]; then
+            still=$((still + 1))
+            [ "$still" -lt 10 ] || break
+        else
+            last=$screen still=0
+        fi
+    done
+    [ "$still" -ge 10 ] || [ "$($terminal display-message -p '#{pane_dead}')" = 1 ] ||
+        fail "the terminal never settled, running $2: $screen"
+    printf '%s\n' "$screen"
+    [ "$($terminal display-message -p '#{pane_dead}')" = 1 ] && return 0
+    # shellcheck disable=SC2086 # QUIT_KEYS are the keys' arguments.
+    $terminal send-keys $1
+    for _ in $(seq 200); do
+        [ "$($terminal display-message -p '#{pane_dead}')" = 1 ] && return 0
+        sleep 0.1
+    done
+    fail "$2 did not end on $1: $($terminal capture-pane -p)"
+)
+
 # linux_tarball_tree BUILD VERSION SOURCE FOLDER: the folder of the Linux
 # tarball, laid out as tools/release lays it out, from BUILD's install and
 # SOURCE's README.md and LICENSE, below FOLDER; prints its path.
