@@ -17,6 +17,13 @@ if exists("current_compiler")
 endif
 let current_compiler = "zelpin"
 
+" The file is read with Vim's own 'cpoptions', whatever the user's are: a
+" --cmd runs while Vim is still 'compatible', whose "C" would leave the
+" lines that a backslash continues unjoined. The functions are defined
+" under it too, which is when their lines are joined.
+let s:cpo_save = &cpo
+set cpo&vim
+
 " An older Vim has no :CompilerSet, and sets a compiler's options locally.
 if exists(":CompilerSet") != 2
   command -nargs=* CompilerSet setlocal <args>
@@ -118,3 +125,6 @@ augroup zelpin
     autocmd VimEnter * call s:AfterStart()
   endif
 augroup END
+
+let &cpo = s:cpo_save
+unlet s:cpo_save
