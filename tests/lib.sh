@@ -66,10 +66,11 @@ trap 'rm -rf "$scratch"' EXIT
 # through bash in a terminal of 100 columns and 30 lines, in the current
 # folder, and prints the screen once it has settled: once it shows
 # something and has not changed for a second, or the command has ended. Then
-# it sends QUIT_KEYS, tmux send-keys arguments such as "Escape :qa! Enter",
-# and waits for the command to end. The terminal is a tmux server of its own
-# (its own -L socket, no configuration), removed whatever happens; the
-# command gets the test's environment, and TERM=screen. Fails where the screen does not
+# it sends QUIT_KEYS, tmux send-keys arguments as shell words, such as
+# "Escape :qa! Enter" or "Escape ':w saved' Enter", and waits for the
+# command to end. The terminal is a tmux server of its own (its own -L
+# socket, no configuration), removed whatever happens; the command gets the
+# test's environment, and TERM=screen. Fails where the screen does not
 # settle within 30 s, or the command does not end within 20 s of the keys.
 in_terminal() (
     socket=$(basename "$(mktemp -u "$scratch/terminal-XXXXXX")")
@@ -103,8 +104,7 @@ in_terminal() (
         fail "the terminal never settled, running $2: $screen"
     printf '%s\n' "$screen"
     [ "$($terminal display-message -p '#{pane_dead}')" = 1 ] && return 0
-    # shellcheck disable=SC2086 # QUIT_KEYS are the keys' arguments.
-    $terminal send-keys $1
+    eval "$terminal send-keys $1"
     for _ in $(seq 200); do
         [ "$($terminal display-message -p '#{pane_dead}')" = 1 ] && return 0
         sleep 0.1

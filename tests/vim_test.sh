@@ -150,6 +150,87 @@ in_session() {
 in_session "--cmd '$start' -q" --cmd "$start" -q HERE.TAG
 in_session ":$command, :cfile" -c "$command" -c 'cfile HERE.TAG'
 
+# As a user types it, in a terminal: each command line of the README and
+# the manual that starts the editor on HERE.TAG, run as it is written, with
+# no other option and nothing but the installed files set, lands on each
+# case's file and line, and the screen shows no error and no Press ENTER,
+# once start-up and the plugin's own VimEnter are done; so do the manual's
+# lines typed into a running editor, each setting followed by :cfile
+# HERE.TAG. The cases: every tag line of the editors' cases, and the cp932
+# bytes of ポート.c, whose file has the UTF-8 name. A plugin read as a
+# compatible Vim reads a --cmd, its continued lines unjoined, fails here:
+# its VimEnter stops with E116, and the plugin's readings are lost. The
+# errorformat typed in, which drops the blanks that begin a name (CAVEATS)
+# and reads a name as its bytes, is given the other cases alone.
+typed_report=':call writefile([expand("%"), line("."), getline("."), v:errmsg], "landed") | qa!'
+
+# quoted WORD: WORD as one shell word.
+quoted() {
+    printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
+}
+
+# typed_lands FORM COMMAND_LINE [KEYS]: COMMAND_LINE, run in a terminal, then
+# the tmux keys KEYS and the report typed, lands on the case's line with no
+# error on the screen or in v:errmsg.
+typed_lands() {
+    rm -f landed
+    screen=$(in_terminal "${3:-} $(quoted "$typed_report") Enter" "$2")
+    ! printf '%s\n' "$screen" | grep -qE 'Error|^E[0-9]+:|Press ENTER|-- More --' ||
+        fail "$1 with $name showed on its screen: $screen"
+    [ "$(cat landed 2>&1)" = "$(printf '%s\n%s\n%s\n' "$name" "$line" "$line")" ] ||
+        fail "$1 with $name landed on $(cat -A landed 2>&1); its screen: $screen"
+}
+
+# The manual as its reader sees it, installed with the rest, the blanks
+# that begin its lines taken away.
+require_tool mandoc mandoc
+manual_page() {
+    mandoc -Tascii "$prefix/share/man/man1/zelpin.1.gz" | col -bx | sed 's/^ *//'
+}
+
+# The command lines that start the editor on HERE.TAG, and the lines that
+# the manual has typed before :cfile HERE.TAG.
+starts=$({
+    sed -n "s/^    \($editor --cmd .* -q HERE\.TAG\)\$/\1/p" "$source/README.md"
+    manual_page | sed -n "s/^\$ \($editor --cmd .* -q HERE\.TAG\)\$/\1/p"
+} | sort -u)
+settings=$(manual_page | awk '/^:cfile HERE\.TAG$/ && previous ~ /^:/ { print previous } { previous = $0 }' | sort -u)
+[ -n "$starts" ] && [ -n "$settings" ] ||
+    fail "the README and the manual give no $editor --cmd ... -q HERE.TAG, or the manual no setting before :cfile HERE.TAG"
+
+# typed_case_lands: every start and every setting lands on the case; those
+# of the errorformat typed in where $typed_efm_too is set.
+typed_case_lands() {
+    local start setting
+    while IFS= read -r start; do
+        case $start in *errorformat*) [ -n "$typed_efm_too" ] || continue ;; esac
+        typed_lands "$start" "$start"
+    done <<STARTS
+$starts
+STARTS
+    while IFS= read -r setting; do
+        case $setting in *errorformat*) [ -n "$typed_efm_too" ] || continue ;; esac
+        typed_lands "$editor, then $setting and :cfile HERE.TAG" "$editor" \
+            "$(quoted "$setting") Enter ':cfile HERE.TAG' Enter"
+    done <<SETTINGS
+$settings
+SETTINGS
+}
+export LC_ALL=C.UTF-8
+while IFS= read -r case; do
+    case_fields "$case"
+    make_case "$prefix/bin/zelpin" "$line" "$name"
+    case $name in ' '*) typed_efm_too='' ;; *) typed_efm_too=yes ;; esac
+    typed_case_lands
+done <<CASES
+$(editor_cases)
+CASES
+name=ポート.c line=7 typed_efm_too=''
+make_case "$prefix/bin/zelpin" "$line" "$(printf '\203\174\201\133\203\147.c')"
+mv "$(printf '\203\174\201\133\203\147.c')" "$name"
+typed_case_lands
+unset LC_ALL
+
 # The manual's one reading, cp932, for every tag line: ポート.c and 表示.c,
 # whose cp932 bytes are given (the second byte of 表 is 0x5C, a
 # backslash's), land on the UTF-8 name, though a file of the bytes is there.
