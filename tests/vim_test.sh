@@ -231,6 +231,30 @@ mv "$(printf '\203\174\201\133\203\147.c')" "$name"
 typed_case_lands
 unset LC_ALL
 
+# The session of make_session as a user has it in a terminal: the editor
+# started by each of the command lines above that sets the compiler, then,
+# typed in it, for each next tag, its mark run and :cfile HERE.TAG. Each tag
+# lands, with no error on the last screen or in v:errmsg; this fails where
+# the plugin's QuickFixCmdPost stops, as it does read by a compatible Vim.
+typed_where=':call writefile([expand("%"), line("."), getline(".")], "landed", "a")'
+export LC_ALL=C.UTF-8
+make_session "$prefix/bin/zelpin"
+keys="$(quoted "$typed_where") Enter"
+for next in $(seq 2 "$marks"); do
+    keys="$keys $(quoted ":call system('sh mark-$next.sh')") Enter ':cfile HERE.TAG' Enter $(quoted "$typed_where") Enter"
+done
+keys="$keys $(quoted ':call writefile([v:errmsg], "errors") | qa!') Enter"
+printf '%s\n' "$starts" | grep -v errorformat | while IFS= read -r start; do
+    rm -f landed errors
+    sh mark-1.sh
+    screen=$(in_terminal "$keys" "$start")
+    ! printf '%s\n' "$screen" | grep -qE 'Error|^E[0-9]+:|Press ENTER|-- More --' ||
+        fail "$start showed on its screen: $screen"
+    [ "$(cat landed)" = "$expected" ] && [ "$(cat errors)" = '' ] ||
+        fail "$start, then :cfile HERE.TAG for one tag after another, landed on $(cat -A landed), with the error $(cat errors)"
+done
+unset LC_ALL
+
 # The manual's one reading, cp932, for every tag line: ポート.c and 表示.c,
 # whose cp932 bytes are given (the second byte of 表 is 0x5C, a
 # backslash's), land on the UTF-8 name, though a file of the bytes is there.
