@@ -275,6 +275,64 @@ done <<'EOF'
 表示.c \225\134\216\246.c
 EOF
 
+# The names that the tag's bytes are read as, for every reading case, as a
+# user has them in a terminal: started by the README's command line, with
+# the manual's --cmd "set makeencoding=cp932" where the case sets it, and
+# in a running editor, the setting typed, then :compiler! zelpin and each of
+# :cfile, :cgetfile, :lfile and :lgetfile. The entry is named so in the
+# list that the command fills, the quickfix list or the window's location
+# list, and the other stays empty; a jump lands on it; the one buffer
+# listed that has a name is the one landed on, and none where nothing
+# jumps (Neovim, not Vim, lists the first, empty one after -q). This
+# fails where :lfile's entries are not renamed, or renamed into the
+# quickfix list; where, with makeencoding set, another reading's file
+# replaces the cp932 name; where a missing name that begins with a blank
+# keeps Vim's reading, which drops the blank; and where the empty buffer
+# that -q opened for Vim's reading of a renamed entry is left.
+names_of='map(%s, "bufname(v:val.bufnr)")'
+listed='filter(map(filter(range(1, bufnr("$")), "buflisted(v:val)"), "bufname(v:val)"), "!empty(v:val)")'
+# shellcheck disable=SC2059 # The two lists' names.
+lists_report=":call writefile([expand('%'), line('.'), string($(printf "$names_of" 'getqflist()')), string($(printf "$names_of" 'getloclist(0)')), string($listed), v:errmsg], 'landed') | qa!"
+
+# reads_as FORM COMMAND_LINE KEYS JUMPED LIST: COMMAND_LINE, run in a
+# terminal, then the tmux keys KEYS, reads the case's tag as $read_as into
+# LIST, qf or loc; JUMPED is yes where it jumps there, to line 7 of the file
+# where it is there.
+reads_as() {
+    local entry="['$read_as']" quickfix=[] location=[] landed_on='' at=1 buffers=[]
+    if [ "$5" = qf ]; then quickfix=$entry; else location=$entry; fi
+    # A file that is missing opens as a new, empty buffer, at its first line.
+    [ "$4" != yes ] || landed_on=$read_as at=1 buffers=$entry
+    [ "$4" != yes ] || [ ! -e "$read_as" ] || at=7
+    rm -f landed
+    screen=$(in_terminal "$3 $(quoted "$lists_report") Enter" "$2")
+    ! printf '%s\n' "$screen" | grep -qE 'Error|^E[0-9]+:|Press ENTER|-- More --' ||
+        fail "$1 with $bytes showed on its screen: $screen"
+    [ "$(cat landed 2>&1)" = "$(printf '%s\n' "$landed_on" "$at" "$quickfix" "$location" "$buffers" '')" ] ||
+        fail "$1 with $bytes read it as (landed on, line, quickfix list, location list, buffers listed, error) $(cat -A landed 2>&1), not as '$read_as'; its screen: $screen"
+}
+export LC_ALL=C.UTF-8
+compiler_start=$(printf '%s\n' "$starts" | grep -v errorformat | head -n 1)
+compiler_setting=$(printf '%s\n' "$settings" | grep '^:compiler' | head -n 1)
+while IFS= read -r case; do
+    reading_fields "$case"
+    make_reading_case "$prefix/bin/zelpin"
+    start=$compiler_start keys=''
+    if [ -n "$setting" ]; then
+        start="$editor --cmd \"$forcing\" ${start#"$editor "}"
+        keys="$(quoted ":$forcing") Enter"
+    fi
+    reads_as "$start" "$start" '' yes qf
+    keys="$keys $(quoted "$compiler_setting") Enter"
+    reads_as "$editor, :cfile" "$editor" "$keys ':cfile HERE.TAG' Enter" yes qf
+    reads_as "$editor, :cgetfile" "$editor" "$keys ':cgetfile HERE.TAG' Enter" no qf
+    reads_as "$editor, :lfile" "$editor" "$keys ':lfile HERE.TAG' Enter" yes loc
+    reads_as "$editor, :lgetfile" "$editor" "$keys ':lgetfile HERE.TAG' Enter" no loc
+done <<CASES
+$(reading_cases)
+CASES
+unset LC_ALL
+
 # Every option that the manual and the README set, by :set NAME= or
 # --cmd 'set NAME=', is the editor's, as the editor itself says; a batch
 # file's set is cmd's.
