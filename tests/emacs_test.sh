@@ -1,9 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The Emacs package, as cmake --install lays it out, loaded from its site-lisp
-# directory and installed by package.el, and the README's entry for those who
-# cannot install it: M-x zelpin-find-tag, M-x compile's next-error and RET in
-# a tag file visited in compilation-mode each land on the tag's file and line,
+# directory and installed by package.el, and the manual's entry for those who
+# cannot install it, read from the page as its reader sees it: M-x
+# zelpin-find-tag, M-x compile's next-error and RET in a tag file visited in
+# compilation-mode, and visited literally, its CR kept, which fails where the
+# entry's pattern takes no CR, each land on the tag's file and line,
 # for every tag line of the editors' cases, a Shift JIS name reaching the file
 # of its bytes with no setting, the blanks that begin or end a name kept. In
 # one session with no setting, tags marked one after another land by each
@@ -43,10 +45,12 @@ emacs --batch -Q --eval "(progn (setq package-user-dir \"$elpa\") (package-initi
 # How each way of installing it sets Emacs up.
 from_site_lisp="(progn (add-to-list 'load-path \"$site_lisp\") (require 'zelpin))"
 from_package="(progn (setq package-user-dir \"$elpa\") (package-initialize))"
-from_readme="(with-eval-after-load 'compile
-               (add-to-list 'compilation-error-regexp-alist-alist
-                            '(zelpin \"^\\\\(.+\\\\) \\\\([0-9]+\\\\):\\r?\$\" 1 2))
-               (add-to-list 'compilation-error-regexp-alist 'zelpin))"
+# The manual's entry for those who cannot install the package, as its
+# reader sees it and types it into the init file.
+require_tool mandoc mandoc
+from_manual=$(mandoc -Tascii "$prefix/share/man/man1/zelpin.1.gz" | col -bx |
+    sed -n "/^ *(with-eval-after-load 'compile\$/,/'zelpin))\$/p")
+[ -n "$from_manual" ] || fail "the manual gives no (with-eval-after-load 'compile ... 'zelpin))"
 
 # The ways to jump. Compilation mode reads the tag file as text, so it is read
 # as the case's tag-coding, as C-x RET c CODING RET would: raw-text for the
@@ -61,6 +65,11 @@ compile='(let ((coding-system-for-read tag-coding))
 visit='(progn (let ((coding-system-for-read tag-coding)) (find-file "HERE.TAG"))
               (compilation-mode)
               (compile-goto-error))'
+# M-x find-file-literally reads the tag file as its bytes, and keeps the CR
+# of its CR LF, which the entry must take.
+literally='(progn (find-file-literally "HERE.TAG")
+                  (compilation-mode)
+                  (compile-goto-error))'
 
 # Where Emacs has landed: the file, as a name in UTF-8 from the case's
 # directory, the line's number and the line.
@@ -91,6 +100,7 @@ lands_every_way() {
         lands "$setup" "$ask" ''
         lands "$setup" "$compile"
         lands "$setup" "$visit"
+        lands "$setup" "$literally"
     done
 }
 
@@ -105,8 +115,9 @@ while IFS= read -r case; do
     landed_name=$name
 
     lands_every_way
-    lands "$from_readme" "$compile"
-    lands "$from_readme" "$visit"
+    lands "$from_manual" "$compile"
+    lands "$from_manual" "$visit"
+    lands "$from_manual" "$literally"
 
     for line_end in '\n' ''; do
         printf "%s %s:$line_end" "$name" "$line" >HERE.TAG
