@@ -215,6 +215,40 @@ done <<'EOF'
 表示.c \225\134\216\246.c
 EOF
 
+# The names that the tag's bytes are read as, for every reading case of the
+# editors' table, by zelpin-find-tag, with the manual's line that reads every
+# tag as cp932 where the case sets it: the tag lands on the file of that
+# name where it is there, and where it is missing, the error names it so.
+# This fails where a missing name's error shows another reading than the
+# first, such as the Shift JIS one of a UTF-8 name, or where a reading
+# replaces the one that the setting gives. Batch Emacs, since the error's
+# words are read whole, which the echo area would cut to its width.
+export LC_ALL=C.UTF-8
+while IFS= read -r case; do
+    reading_fields "$case"
+    make_reading_case "$prefix/bin/zelpin"
+    setup=$from_site_lisp
+    [ -z "$setting" ] || setup="(progn $from_site_lisp $forcing)"
+    rm -f said
+    emacs --batch -Q --eval "$setup" \
+        --eval "(condition-case failure (progn $find_tag $report)
+                  (user-error (let ((coding-system-for-write 'utf-8-unix))
+                                (write-region (cadr failure) nil \"said\"))))" </dev/null >/dev/null 2>emacs.log ||
+        fail "emacs exited with status $?: $(cat emacs.log)"
+    if [ -e "$read_as" ]; then
+        [ ! -e said ] && [ "$(cat landed)" = "$(printf '%s\n7\n7' "$read_as")" ] ||
+            fail "zelpin-find-tag with $bytes landed on $(cat landed 2>&1), or said $(cat said 2>&1), not $read_as"
+    else
+        case $(cat said 2>&1) in
+        "No file $read_as in "*) ;;
+        *) fail "zelpin-find-tag with $bytes, whose file is missing, said $(cat said 2>&1), not No file $read_as in ..." ;;
+        esac
+    fi
+done <<CASES
+$(reading_cases)
+CASES
+unset LC_ALL
+
 # Every variable that the manual, the README and zelpin.el's commentary set,
 # by setq or add-to-list, is bound once zelpin and compile are loaded.
 variables=$({ manual_text; cat "$source/README.md" "$package"; } |
