@@ -62,22 +62,29 @@ finish() {
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelpin-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
+# quoted WORD: WORD as one shell word, for the keys of in_terminal.
+quoted() {
+    printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
+}
+
 # in_terminal QUIT_KEYS COMMAND_LINE: runs COMMAND_LINE, as a user types it,
 # through bash in a terminal of 100 columns and 30 lines, in the current
 # folder, and prints the screen once it has settled: once it shows
-# something and has not changed for a second, or the command has ended. Then
-# it sends QUIT_KEYS, tmux send-keys arguments as shell words, such as
+# something and has not changed for a second, or the command has ended.
+# Then it sends QUIT_KEYS, tmux send-keys arguments as shell words, such as
 # "Escape :qa! Enter" or "Escape ':w saved' Enter", and waits for the
 # command to end. The terminal is a tmux server of its own (its own -L
-# socket, no configuration), removed whatever happens; the command gets the
-# test's environment, and TERM=screen. Fails where the screen does not
-# settle within 30 s, or the command does not end within 20 s of the keys.
+# socket, no configuration), removed whatever happens. The command gets the
+# test's environment, but for DISPLAY and WAYLAND_DISPLAY, and TERM=screen.
+# Fails where the screen does not settle within 30 s, or the command does
+# not end within 20 s of the keys.
 in_terminal() (
     socket=$(basename "$(mktemp -u "$scratch/terminal-XXXXXX")")
     # tmux leaves its socket when the server is killed; below $scratch, it
     # goes with the rest.
     export TMUX_TMPDIR="$scratch"
-    unset TMUX
+    # The terminal is all that the command has: no display of its own.
+    unset TMUX DISPLAY WAYLAND_DISPLAY
     terminal="tmux -L $socket -f /dev/null"
     trap '$terminal kill-server 2>/dev/null || true' EXIT
     trap 'exit 129' HUP

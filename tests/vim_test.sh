@@ -164,11 +164,6 @@ in_session ":$command, :cfile" -c "$command" -c 'cfile HERE.TAG'
 # and reads a name as its bytes, is given the other cases alone.
 typed_report=':call writefile([expand("%"), line("."), getline("."), v:errmsg], "landed") | qa!'
 
-# quoted WORD: WORD as one shell word.
-quoted() {
-    printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
-}
-
 # typed_lands FORM COMMAND_LINE [KEYS]: COMMAND_LINE, run in a terminal, then
 # the tmux keys KEYS and the report typed, lands on the case's line with no
 # error on the screen or in v:errmsg.
