@@ -259,55 +259,40 @@ for variable in $variables; do
         </dev/null 2>/dev/null || fail "Emacs has no variable $variable, which the manual, the README or zelpin.el sets"
 done
 
-# The manual's compilation-mode recipe, typed as it is written into Emacs on a
-# terminal, then M-g M-n once the command has finished, lands on the tag:
-# the keys are read from the manual, such names as RET and C-a as keys, the
-# other words as text, a blank between two of them. On today's prompt, which
-# offers make -k, the recipe without C-a C-k runs make.
+# The manual's compilation-mode recipe, typed as it is written into Emacs
+# started as typed in a terminal, its init file the manual's lines for a
+# tarball's install, here to the installed tree, then M-g M-n once the
+# command has finished, lands on the tag, with no error on the screen that
+# Emacs starts with: the keys are read from the manual, such names as RET
+# and C-a as keys, the other words as text, a blank between two of them.
+# The wait for the command to end, which the user sees, is typed as M-: of
+# an expression; so is the report of where it landed. On today's prompt,
+# which offers make -k, the recipe without C-a C-k runs make.
 if have_tool tmux tmux; then
     make_case "$prefix/bin/zelpin" 42 'MY LETTER.TXT'
     recipe=$(manual_text | sed -n 's/^\.Ic \(M-x compile .* HERE\.TAG RET\)$/\1/p' | head -n 1)
     [ -n "$recipe" ] || fail "the manual gives no M-x compile ... HERE.TAG RET"
-    cat >setup.el <<EOF
-$from_site_lisp
-(defun landed-report () (interactive) $report (kill-emacs 0))
-EOF
-    terminal="tmux -L zelpin-$$ -f /dev/null"
-    trap '$terminal kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
-    $terminal new-session -d -x 120 -y 40 "TERM=xterm emacs -nw -Q -l setup.el 2>emacs.log"
-    # press KEY...: each key, a name or a word; words in a row as one text.
-    press() {
-        local text=
-        for key in "$@"; do
-            case $key in
-            RET | SPC | [CM]-?)
-                [ -z "$text" ] || $terminal send-keys -l "$text"
-                text=
-                $terminal send-keys "$(echo "$key" | sed 's/^RET$/Enter/; s/^SPC$/Space/')"
-                ;;
-            *) text="${text:+$text }$key" ;;
-            esac
-        done
-        [ -z "$text" ] || $terminal send-keys -l "$text"
-    }
-    # waits_for TEXT: the terminal shows TEXT within 20 s.
-    waits_for() {
-        for _ in $(seq 100); do
-            $terminal capture-pane -p | grep -qF "$1" && return 0
-            sleep 0.2
-        done
-        fail "Emacs, typed $recipe, never showed $1: $($terminal capture-pane -p)"
-    }
-    waits_for 'GNU Emacs'
-    press $recipe
-    waits_for 'finished'
-    press M-g M-n M-x landed-report RET
-    for _ in $(seq 100); do
-        [ -s landed ] && break
-        sleep 0.2
+    mkdir -p "$scratch/emacs-home/.emacs.d"
+    printf '%s\n' "$from_site_lisp" >"$scratch/emacs-home/.emacs.d/init.el"
+    keys='' words=''
+    for key in $recipe; do
+        case $key in
+        RET | SPC | [CM]-?)
+            [ -z "$words" ] || keys="$keys $(quoted "$words")"
+            words=''
+            keys="$keys $(echo "$key" | sed 's/^RET$/Enter/; s/^SPC$/Space/')"
+            ;;
+        *) words="${words:+$words }$key" ;;
+        esac
     done
-    [ "$(cat landed)" = "$(printf '%s\n%s\n%s' 'MY LETTER.TXT' 42 42)" ] ||
-        fail "Emacs, typed $recipe M-g M-n, landed on $(cat landed 2>&1): $($terminal capture-pane -p)"
+    [ -z "$words" ] || keys="$keys $(quoted "$words")"
+    waited='(while (get-buffer-process "*compilation*") (accept-process-output nil 0.05))'
+    keys="$keys M-: $(quoted "$waited") Enter M-g M-n M-: $(quoted "(progn $(printf '%s' "$report" | tr '\n' ' ') (kill-emacs 0))") Enter"
+    rm -f landed
+    screen=$(HOME="$scratch/emacs-home" in_terminal "$keys" emacs)
+    ! printf '%s\n' "$screen" | grep -qE 'Error|Warning' || fail "Emacs showed on its screen: $screen"
+    [ "$(cat landed 2>&1)" = "$(printf '%s\n%s\n%s' 'MY LETTER.TXT' 42 42)" ] ||
+        fail "Emacs, typed $recipe M-g M-n, landed on $(cat landed 2>&1): $screen"
 fi
 
 # byte-compile-file writes the compiled file beside the source; here it goes
