@@ -338,4 +338,16 @@ for option in $options; do
     "$editor" -Nu NONE -i NONE -n -es -c "call writefile([exists('+$option')], 'landed') | qa!" </dev/null
     [ "$(cat landed)" = 1 ] || fail "$editor has no option '$option', which the manual or the README sets"
 done
+# Neovim's folder on Windows, stdpath('config'), as Neovim's own help gives
+# it, ~/AppData/Local/nvim, is the one that the README and the manual's
+# Windows page send its users to, in the names of Windows's own variables:
+# %LOCALAPPDATA% is ~\AppData\Local, %APPDATA% ~\AppData\Roaming.
+if [ "$editor" = nvim ]; then
+    runtime=$(nvim --clean --headless -c 'call writefile([$VIMRUNTIME], "/dev/stdout")' -c 'qa!' </dev/null)
+    folder=$(sed -n '/^CONFIG DIRECTORY/,/^$/s/^ *Windows: *[^ ]* *\(~[^ ]*\)$/\1/p' "$runtime/doc/starting.txt" |
+        sed 's|^~/AppData/Local/|%LOCALAPPDATA%/|; s|^~/AppData/Roaming/|%APPDATA%/|; s|^~/|%USERPROFILE%/|; s|/|\\|g')
+    case $folder in %*%\\*) ;; *) fail "Neovim's help gives no Windows folder of its own: '$folder'" ;; esac
+    named=$({ manual_text; cat "$source/README.md"; } | grep -oE '%[A-Z]+%\\nvim' | sort -u)
+    [ "$named" = "$folder" ] || fail "the README and the manual send Neovim's users on Windows to $(printf '%s ' $named)not to $folder alone"
+fi
 echo "$editor lands on every tag"
