@@ -22,8 +22,10 @@
 # that ends in CR LF, LF or nothing, and a tag file kept in another
 # directory, whose relative name is taken from Emacs's own.
 # The package byte-compiles without a warning, and checkdoc and package-lint
-# find nothing in it. package.el installs it as the build's version. Exits
-# 77, a skip, when Emacs or package-lint is missing.
+# find nothing in it. package.el installs it as the build's version. Emacs
+# runs in batch, -Q, where it reads a result whole, but for the recipe,
+# typed into Emacs started as typed in a terminal. Exits 77, a skip, when
+# Emacs or package-lint is missing.
 #
 #   emacs_test.sh PREFIX VERSION   (the installed tree, as tests/install_tree.cmake lays it out)
 . "$(dirname "$0")/lib.sh"

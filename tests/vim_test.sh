@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Vim or Neovim, the editor given, reads a tag file through the compiler
 # plugin that cmake --install lays out, found where the editor looks with no
-# setting, and through the README's errorformat
-# for those who cannot install it: each lands on the tag's file and line, for
+# setting, and through the manual's errorformat for those who cannot
+# install it: each lands on the tag's file and line, for
 # every tag line of the editors' cases, and the quickfix entry has an empty
 # message, with no CR left in it, the blanks that begin or end a name kept.
 # In one session started as the manual says, with no other setting, tags
@@ -15,8 +15,14 @@
 # buffer's errorformat alone, or a tag is read as its bytes alone. The
 # manual's setting that reads every tag as cp932 lands on the UTF-8 name
 # where a file of the bytes is there too, and every option that the manual
-# and the README set is one that the editor has. Exits 77, a skip, when the
-# editor is not installed.
+# and the README set is one that the editor has. The README's and the
+# manual's command lines and typed settings are also run as written, in a
+# terminal, on every case, each screen read for an error; the names that
+# the editors' reading cases give a tag's bytes, in the quickfix list and
+# the location list, are read so; and Neovim's Windows folder in the
+# documents is the one that its help names. The other runs start the editor
+# with -Nu NONE -es, which reports at once, for the many cases whose result
+# is read whole. Exits 77, a skip, when the editor is not installed.
 #
 #   vim_test.sh PREFIX vim|nvim   (the installed tree, as tests/install_tree.cmake lays it out)
 . "$(dirname "$0")/lib.sh"
@@ -46,7 +52,16 @@ vim)
     ;;
 nvim) export XDG_DATA_DIRS="$prefix/share" ;;
 esac
-efm='set errorformat=%f\ %l:%\\r%\\='
+# The manual as its reader sees it, installed with the rest, the blanks
+# that begin its lines taken away.
+require_tool mandoc mandoc
+manual_page() {
+    mandoc -Tascii "$prefix/share/man/man1/zelpin.1.gz" | col -bx | sed 's/^ *//'
+}
+
+# The manual's errorformat for those who cannot install the plugin.
+efm=$(manual_page | sed -n 's/^:\(set errorformat=.*\)$/\1/p' | head -n 1)
+[ -n "$efm" ] || fail "the manual gives no :set errorformat="
 # Where the editor has landed, once it has started, after the plugin's own
 # VimEnter, which the -c commands define this after: the -c commands run
 # before the cursor is put on its line.
@@ -174,13 +189,6 @@ typed_lands() {
         fail "$1 with $name showed on its screen: $screen"
     [ "$(cat landed 2>&1)" = "$(printf '%s\n%s\n%s\n' "$name" "$line" "$line")" ] ||
         fail "$1 with $name landed on $(cat -A landed 2>&1); its screen: $screen"
-}
-
-# The manual as its reader sees it, installed with the rest, the blanks
-# that begin its lines taken away.
-require_tool mandoc mandoc
-manual_page() {
-    mandoc -Tascii "$prefix/share/man/man1/zelpin.1.gz" | col -bx | sed 's/^ *//'
 }
 
 # The command lines that start the editor on HERE.TAG, and the lines that
