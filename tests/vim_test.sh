@@ -179,6 +179,16 @@ in_session ":$command, :cfile" -c "$command" -c 'cfile HERE.TAG'
 # and reads a name as its bytes, is given the other cases alone.
 typed_report=':call writefile([expand("%"), line("."), getline("."), v:errmsg], "landed") | qa!'
 
+# The lines of a screen that shows a file of the lines 1 to 100 after -q:
+# the file's lines, the tildes past its end, the jump's message "(1 of 1):",
+# which Vim's ruler follows, and Neovim's status line, the name and the
+# ruler.
+ruler='[0-9]+,[0-9]+(-[0-9]+)? +(Top|Bot|All|[0-9]+%)'
+case $editor in
+vim) only_the_file="[0-9]*|~|\\(1 of 1\\): +$ruler" ;;
+nvim) only_the_file="[0-9]*|~|\\(1 of 1\\):|.* +$ruler" ;;
+esac
+
 # typed_lands FORM COMMAND_LINE [KEYS]: COMMAND_LINE, run in a terminal, then
 # the tmux keys KEYS and the report typed, lands on the case's line with no
 # error on the screen or in v:errmsg.
@@ -187,6 +197,10 @@ typed_lands() {
     screen=$(in_terminal "${3:-} $(quoted "$typed_report") Enter" "$2")
     ! printf '%s\n' "$screen" | grep -qE 'Error|^E[0-9]+:|Press ENTER|-- More --' ||
         fail "$1 with $name showed on its screen: $screen"
+    # Started on HERE.TAG, the screen shows the file, whose lines are their
+    # numbers, and the jump's message, and a status line, and nothing else.
+    [ -n "${3:-}" ] || [ -z "$(printf '%s\n' "$screen" | grep -vxE "$only_the_file")" ] ||
+        fail "$1 with $name showed more than the file on its screen: $screen"
     [ "$(cat landed 2>&1)" = "$(printf '%s\n%s\n%s\n' "$name" "$line" "$line")" ] ||
         fail "$1 with $name landed on $(cat -A landed 2>&1); its screen: $screen"
 }

@@ -73,7 +73,9 @@ if have_tool vim vim && have_tool tmux tmux; then
         rm -f landed
         screen=$(in_terminal \
             "':call writefile([expand(\"%\"), line(\".\")], \"landed\") | qa!' Enter" "$start")
-        ! printf '%s\n' "$screen" | grep -qE 'Error|^E[0-9]+:|Press ENTER|-- More --' ||
+        # The file's lines, which are their numbers, the tildes past its end,
+        # and the jump's message, which the ruler follows.
+        [ -z "$(printf '%s\n' "$screen" | grep -vxE '[0-9]*|~|\(1 of 1\): +[0-9]+,[0-9]+ +(Top|Bot|All|[0-9]+%)')" ] ||
             fail "vim, with the zip's plugin, showed on its screen: $screen"
         [ "$(cat landed)" = "$(printf '%s\n42' "$file")" ] ||
             fail "vim, with the zip's plugin, landed on $(cat -A landed), not $file: $screen"
