@@ -48,9 +48,10 @@ emacs --batch -Q --eval "(progn (setq package-user-dir \"$elpa\") (package-initi
 from_site_lisp="(progn (add-to-list 'load-path \"$site_lisp\") (require 'zelpin))"
 from_package="(progn (setq package-user-dir \"$elpa\") (package-initialize))"
 # The manual's entry for those who cannot install the package, as its
-# reader sees it and types it into the init file.
-require_tool mandoc mandoc
-from_manual=$(mandoc -Tascii "$prefix/share/man/man1/zelpin.1.gz" | col -bx |
+# reader sees it and types it into the init file; groff makes the page plain
+# text as the build makes the Windows zip's.
+require_tool groff groff-base
+from_manual=$(gzip -dc "$prefix/share/man/man1/zelpin.1.gz" | groff -mandoc -Tascii -P-cbou |
     sed -n "/^ *(with-eval-after-load 'compile\$/,/'zelpin))\$/p")
 [ -n "$from_manual" ] || fail "the manual gives no (with-eval-after-load 'compile ... 'zelpin))"
 

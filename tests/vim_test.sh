@@ -54,9 +54,10 @@ nvim) export XDG_DATA_DIRS="$prefix/share" ;;
 esac
 # The manual as its reader sees it, installed with the rest, the blanks
 # that begin its lines taken away.
-require_tool mandoc mandoc
+# groff makes it plain text as the build makes the Windows zip's.
+require_tool groff groff-base
 manual_page() {
-    mandoc -Tascii "$prefix/share/man/man1/zelpin.1.gz" | col -bx | sed 's/^ *//'
+    gzip -dc "$prefix/share/man/man1/zelpin.1.gz" | groff -mandoc -Tascii -P-cbou | sed 's/^ *//'
 }
 
 # The manual's errorformat for those who cannot install the plugin.
