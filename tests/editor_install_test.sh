@@ -96,7 +96,7 @@ run_nvim() { in_terminal "$@"; }
 # commands for a running editor, as the keys that type them.
 source=$(cd "$(dirname "$0")/.." && pwd)
 readme_start() {
-    sed -n "s/^    \($1 --cmd 'compiler[^']*' -q HERE\.TAG\)\$/\1/p" "$source/README.md" | head -n 1
+    sed -n "s/^ *\(\$ \)\{0,1\}\($1 --cmd 'compiler[^']*' -q HERE\.TAG\)\$/\2/p" "$source/README.md" | head -n 1
 }
 typed=$(grep -o '`:compiler[^`]*` and `:cfile HERE.TAG`' "$source/README.md" | head -n 1 |
     sed "s/^\`\([^\`]*\)\` and \`\([^\`]*\)\`\$/'\1' Enter '\2' Enter/")

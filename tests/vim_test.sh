@@ -209,7 +209,7 @@ typed_lands() {
 # The command lines that start the editor on HERE.TAG, and the lines that
 # the manual has typed before :cfile HERE.TAG.
 starts=$({
-    sed -n "s/^    \($editor --cmd .* -q HERE\.TAG\)\$/\1/p" "$source/README.md"
+    sed -n "s/^ *\(\$ \)\{0,1\}\($editor --cmd .* -q HERE\.TAG\)\$/\2/p" "$source/README.md"
     manual_page | sed -n "s/^\$ \($editor --cmd .* -q HERE\.TAG\)\$/\1/p"
 } | sort -u)
 settings=$(manual_page | awk '/^:cfile HERE\.TAG$/ && previous ~ /^:/ { print previous } { previous = $0 }' | sort -u)
@@ -350,6 +350,19 @@ done <<CASES
 $(reading_cases)
 CASES
 unset LC_ALL
+
+# The plugin reads itself under Vim's own cpoptions and gives the user's
+# back: a user's "C", and a compatible Vim's whole Vi value, which --cmd
+# runs under, are left as they were. Neovim is never compatible.
+cd "$scratch"
+for before in 'set cpo+=C' 'set compatible'; do
+    [ "$editor,$before" != 'nvim,set compatible' ] || continue
+    rm -f landed
+    "$editor" -u NONE -i NONE -n -es --cmd "$before" --cmd "let g:before = &cpo" --cmd 'compiler! zelpin' \
+        --cmd 'call writefile([g:before, &cpo], "landed") | qa!' </dev/null
+    [ "$(sed -n 1p landed)" = "$(sed -n 2p landed)" ] ||
+        fail "$editor, $before, has cpoptions $(sed -n 2p landed) after :compiler! zelpin, not $(sed -n 1p landed)"
+done
 
 # Every option that the manual and the README set, by :set NAME= or
 # --cmd 'set NAME=', is the editor's, as the editor itself says; a batch
