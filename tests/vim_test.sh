@@ -173,9 +173,10 @@ in_session ":$command, :cfile" -c "$command" -c 'cfile HERE.TAG'
 # once start-up and the plugin's own VimEnter are done; so do the manual's
 # lines typed into a running editor, each setting followed by :cfile
 # HERE.TAG. The cases: every tag line of the editors' cases, and the cp932
-# bytes of ポート.c, whose file has the UTF-8 name. A plugin read as a
-# compatible Vim reads a --cmd, its continued lines unjoined, fails here:
-# its VimEnter stops with E116, and the plugin's readings are lost. The
+# bytes of ポート.c, whose file has the UTF-8 name. A plugin that fails when
+# Vim, still compatible while it runs --cmd, reads it with its continued
+# lines unjoined fails here: its VimEnter stops with E116, and the plugin's
+# readings are lost. The
 # errorformat typed in, which drops the blanks that begin a name (CAVEATS)
 # and reads a name as its bytes, is given the other cases alone.
 typed_report=':call writefile([expand("%"), line("."), getline("."), v:errmsg], "landed") | qa!'
@@ -252,8 +253,9 @@ unset LC_ALL
 # The session of make_session as a user has it in a terminal: the editor
 # started by each of the command lines above that sets the compiler, then,
 # typed in it, for each next tag, its mark run and :cfile HERE.TAG. Each tag
-# lands, with no error on the last screen or in v:errmsg; this fails where
-# the plugin's QuickFixCmdPost stops, as it does read by a compatible Vim.
+# lands, with no error on the screen that the editor starts with, or in
+# v:errmsg after the last; this fails where the plugin's QuickFixCmdPost
+# stops, as it does when a compatible Vim has read the plugin.
 typed_where=':call writefile([expand("%"), line("."), getline(".")], "landed", "a")'
 export LC_ALL=C.UTF-8
 make_session "$prefix/bin/zelpin"
