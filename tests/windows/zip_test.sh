@@ -7,9 +7,11 @@
 # lines in CR LF, for Notepad; the editors' files are the build's, LF and
 # all, as every Vim and Emacs reads them. The manual is Windows's own, with
 # its prompts and folders, and no Linux path. The program in it works under
-# the launcher, and Vim jumps to a tag through the zip's plugin; so does Emacs
-# through the zip's package. Where an editor is missing, the rest still runs
-# and the test ends as skipped, naming it.
+# the launcher, and Vim, started by the zip's manual's command line as typed
+# in a terminal, jumps to a tag through the zip's plugin; so does Emacs
+# through the zip's package, in batch Emacs, which reports where it landed
+# whole. Where an editor is missing, the rest still runs and the test ends
+# as skipped, naming it.
 #
 #   zip_test.sh BUILD LAUNCHER VERSION
 . "$(dirname "$0")/../lib.sh"
