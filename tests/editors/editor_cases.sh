@@ -78,3 +78,46 @@ $mark_line
 MARKS
     expected=${expected%?}
 }
+
+# The names that an editor reads a tag's bytes as, where the bytes and the
+# name of the file that is there differ, a case a line, its fields split by
+# '|': the bytes of the tag's name, as printf's escapes; the file that is
+# there, or none; the manual's setting that reads every tag as cp932, or
+# none; and the name that the tag is read as, whether or not a file has it.
+# The cases: the cp932 bytes of ポート.c, whose file has the UTF-8 name; a
+# UTF-8 name whose file is missing, which no other reading may replace
+# (cp932 and Shift JIS read its bytes as other characters); with the
+# setting, the cp932 reading of 波〜線.c, though its file is missing and the
+# Shift JIS reading's is there; and a name that begins with a blank, whose
+# file is missing, though the name without it is there, or is missing too.
+# The tests read each case with reading_fields.
+reading_cases() {
+    printf '%s\n' \
+        '\203\174\201\133\203\147.c|ポート.c||ポート.c' \
+        '\343\203\235\343\203\274\343\203\210.c|||ポート.c' \
+        '\224\147\201\140\220\374.c|波〜線.c|cp932|波～線.c' \
+        '\040gone.c|gone.c|| gone.c' \
+        '\040\040gone.c|||  gone.c'
+}
+
+# reading_fields CASE: $bytes, $there, $setting and $read_as, the fields of
+# the reading case CASE, for the test that sources this file.
+# shellcheck disable=SC2034
+reading_fields() {
+    bytes=${1%%|*}
+    there=${1#*|}
+    setting=${there#*|}
+    read_as=${setting#*|}
+    there=${there%%|*}
+    setting=${setting%%|*}
+}
+
+# make_reading_case ZELPIN: a fresh directory below $scratch, made the
+# current one, where the file $there, if any, holds the lines 1 to 100, and
+# ZELPIN has written HERE.TAG to point at line 7 of the bytes $bytes.
+make_reading_case() {
+    cd "$(mktemp -d "$scratch/reading-XXXXXX")" || exit
+    [ -z "$there" ] || seq 100 >"$there"
+    # shellcheck disable=SC2059 # The bytes are printf's escapes.
+    "$1" "$(printf "$bytes")" 7 HERE.TAG || fail "zelpin exited with status $?"
+}

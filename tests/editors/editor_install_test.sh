@@ -13,8 +13,14 @@
 # system points them at the real one: Vim's $VIM at the scratch /usr's
 # share/vim, Neovim's XDG_DATA_DIRS at the scratch /usr/local/share and
 # /usr/share, its XDG_DATA_HOME at ~/.local/share. Each editor jumps to a tag
-# with the plugin that it read from that very place. Exits 77, a skip, when
-# an editor is missing.
+# with the plugin that it read from that very place: Vim and Neovim started
+# by the README's command line, and started plainly with its :compiler and
+# :cfile typed, Emacs started with the table's init file and M-x
+# zelpin-find-tag typed, each in a terminal, with nothing else on the
+# screen; a plugin that fails read as --cmd reads it fails here. Emacs's M-x
+# compile is run in batch Emacs, which waits for the command to end before
+# it jumps, where keys typed at once would not. Exits 77, a skip, when an
+# editor is missing.
 #
 #   editor_install_test.sh BUILD
 # shellcheck source=../lib/lib.sh
@@ -77,24 +83,42 @@ install_home_local() {
 }
 
 # Where the editor has landed, and the compiler plugin that it has read, as
-# :scriptnames names it, once it has started. Neovim takes a --cmd of one
-# line only.
+# :scriptnames names it, typed once it has started.
 scripts="map(split(execute('scriptnames'), '\n'), 'expand(matchstr(v:val, ''\S\+\$''))')"
-report="autocmd VimEnter * call writefile([expand('%'), line('.'), join(filter($scripts, 'v:val =~# ''compiler/zelpin\.vim\$'''))], 'landed') | qa!"
-run_vim() { VIM="$root/usr/share/vim" VIMRUNTIME="$vim_runtime" vim "$@"; }
-run_nvim() { nvim "$@"; }
+report=":call writefile([expand('%'), line('.'), join(filter($scripts, 'v:val =~# ''compiler/zelpin\.vim\$'''))], 'landed') | qa!"
+report_keys="$(quoted "$report") Enter"
+# Vim finds its own runtime files through $VIMRUNTIME, its $VIM moved.
+run_vim() (
+    export VIM="$root/usr/share/vim" VIMRUNTIME="$vim_runtime"
+    in_terminal "$@"
+)
+run_nvim() { in_terminal "$@"; }
 
-# vim_lands EDITOR PLUGIN ARGUMENT...: EDITOR, started with a user's start-up
-# but no vimrc, lands on the case's line, having read the compiler plugin
-# from PLUGIN.
+# The README's command lines that start the editor on HERE.TAG, and its
+# commands for a running editor, as the keys that type them.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+readme_start() {
+    sed -n "s/^ *\(\$ \)\{0,1\}\($1 --cmd 'compiler[^']*' -q HERE\.TAG\)\$/\2/p" "$source/README.md" | head -n 1
+}
+typed=$(grep -o '`:compiler[^`]*` and `:cfile HERE.TAG`' "$source/README.md" | head -n 1 |
+    sed "s/^\`\([^\`]*\)\` and \`\([^\`]*\)\`\$/'\1' Enter '\2' Enter/")
+[ -n "$(readme_start vim)" ] && [ -n "$(readme_start nvim)" ] && [ -n "$typed" ] ||
+    fail "the README gives no vim or nvim --cmd 'compiler...' -q HERE.TAG, or no \`:compiler...\` and \`:cfile HERE.TAG\`"
+
+# vim_lands EDITOR PLUGIN [KEYS]: EDITOR, started by the README's command
+# line, or started plainly and given KEYS, as typed in a terminal, with a
+# user's start-up, lands on the case's line with nothing but it on the
+# screen, having read the compiler plugin from PLUGIN.
 vim_lands() (
     editor=$1 plugin=$2
-    shift 2
+    start=$(readme_start "$editor")
+    [ -z "${3:-}" ] || start=$editor
     rm -f landed
-    "run_$editor" -u NORC -N -i NONE -n -es --cmd "$report" "$@" </dev/null ||
-        fail "$row: $editor $* exited with status $?"
+    screen=$("run_$editor" "${3:-} $report_keys" "$start")
+    ! printf '%s\n' "$screen" | grep -qE 'Error|^E[0-9]+:|Press ENTER|-- More --' ||
+        fail "$row: $start ${3:-} showed on its screen: $screen"
     [ "$(cat landed)" = "$(printf '%s\n%s\n%s' "$name" "$line" "$plugin")" ] ||
-        fail "$row: $editor $* landed on $(cat -A landed), not $name:$line with $plugin"
+        fail "$row: $start ${3:-} landed on $(cat -A landed), not $name:$line with $plugin"
 )
 
 # emacs_lands JUMP: Emacs, set up as the init file says, lands on the case's
@@ -111,6 +135,25 @@ emacs_lands() {
         fail "$row: emacs, by $1, landed on $(cat landed), not $name:$line with $emacs_package"
 }
 
+# emacs_types_to_land: Emacs, its init file as the table says, started as
+# typed in a terminal, then M-x zelpin-find-tag RET RET typed, which takes
+# the HERE.TAG it offers, lands on the case's line, with zelpin-find-tag
+# from $emacs_package, and nothing on the screen says "Error" or "Warning".
+emacs_types_to_land() {
+    mkdir -p ~/.emacs.d
+    printf '%s\n' "$emacs_setup" >~/.emacs.d/init.el
+    rm -f landed
+    where="(progn (write-region (format \"%s\n%d\n%s\" (file-relative-name buffer-file-name \"$PWD/\")
+                                     (line-number-at-pos) (symbol-file 'zelpin-find-tag))
+                             nil \"$PWD/landed\")
+                (kill-emacs 0))"
+    screen=$(in_terminal "M-x 'zelpin-find-tag' Enter Enter M-: $(quoted "$(printf '%s' "$where" | tr '\n' ' ')") Enter" emacs)
+    ! printf '%s\n' "$screen" | grep -qE 'Error|Warning' || fail "$row: emacs showed on its screen: $screen"
+    [ "$(cat landed 2>&1)" = "$(printf '%s\n%s\n%s' "$name" "$line" "$emacs_package")" ] ||
+        fail "$row: emacs, by M-x zelpin-find-tag RET RET, landed on $(cat landed 2>&1), not $name:$line with $emacs_package: $screen"
+    rm ~/.emacs.d/init.el
+}
+
 line=42
 name='sub dir/MY LETTER.TXT'
 for row in deb usr_local home_local; do
@@ -119,10 +162,10 @@ for row in deb usr_local home_local; do
     make_case "$build/zelpin" "$line" "$name"
     for editor in vim nvim; do
         case $editor in vim) plugin=$vim_plugin ;; nvim) plugin=$nvim_plugin ;; esac
-        vim_lands "$editor" "$plugin" --cmd 'compiler zelpin' -q HERE.TAG
-        vim_lands "$editor" "$plugin" -c 'compiler zelpin' -c 'cfile HERE.TAG'
+        vim_lands "$editor" "$plugin"
+        vim_lands "$editor" "$plugin" "$typed"
     done
-    emacs_lands '(zelpin-find-tag "HERE.TAG")'
+    emacs_types_to_land
     emacs_lands '(progn (compile "cat HERE.TAG")
                         (while (get-buffer-process "*compilation*") (accept-process-output nil 0.05))
                         (next-error))'

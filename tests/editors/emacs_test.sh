@@ -1,9 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The Emacs package, as cmake --install lays it out, loaded from its site-lisp
-# directory and installed by package.el, and the README's entry for those who
-# cannot install it: M-x zelpin-find-tag, M-x compile's next-error and RET in
-# a tag file visited in compilation-mode each land on the tag's file and line,
+# directory and installed by package.el, and the manual's entry for those who
+# cannot install it, read from the page as its reader sees it: M-x
+# zelpin-find-tag, M-x compile's next-error and RET in a tag file visited in
+# compilation-mode, and visited literally, its CR kept, which fails where the
+# entry's pattern takes no CR, each land on the tag's file and line,
 # for every tag line of the editors' cases, a Shift JIS name reaching the file
 # of its bytes with no setting, the blanks that begin or end a name kept. In
 # one session with no setting, tags marked one after another land by each
@@ -20,8 +22,10 @@
 # that ends in CR LF, LF or nothing, and a tag file kept in another
 # directory, whose relative name is taken from Emacs's own.
 # The package byte-compiles without a warning, and checkdoc and package-lint
-# find nothing in it. package.el installs it as the build's version. Exits
-# 77, a skip, when Emacs or package-lint is missing.
+# find nothing in it. package.el installs it as the build's version. Emacs
+# runs in batch, -Q, where it reads a result whole, but for the recipe,
+# typed into Emacs started as typed in a terminal. Exits 77, a skip, when
+# Emacs or package-lint is missing.
 #
 #   emacs_test.sh PREFIX VERSION   (the installed tree, as tests/packages/install_tree.cmake lays it out)
 # shellcheck source=../lib/lib.sh
@@ -45,10 +49,13 @@ emacs --batch -Q --eval "(progn (setq package-user-dir \"$elpa\") (package-initi
 # How each way of installing it sets Emacs up.
 from_site_lisp="(progn (add-to-list 'load-path \"$site_lisp\") (require 'zelpin))"
 from_package="(progn (setq package-user-dir \"$elpa\") (package-initialize))"
-from_readme="(with-eval-after-load 'compile
-               (add-to-list 'compilation-error-regexp-alist-alist
-                            '(zelpin \"^\\\\(.+\\\\) \\\\([0-9]+\\\\):\\r?\$\" 1 2))
-               (add-to-list 'compilation-error-regexp-alist 'zelpin))"
+# The manual's entry for those who cannot install the package, as its
+# reader sees it and types it into the init file; groff makes the page plain
+# text as the build makes the Windows zip's.
+require_tool groff groff-base
+from_manual=$(gzip -dc "$prefix/share/man/man1/zelpin.1.gz" | groff -mandoc -Tascii -P-cbou |
+    sed -n "/^ *(with-eval-after-load 'compile\$/,/'zelpin))\$/p")
+[ -n "$from_manual" ] || fail "the manual gives no (with-eval-after-load 'compile ... 'zelpin))"
 
 # The ways to jump. Compilation mode reads the tag file as text, so it is read
 # as the case's tag-coding, as C-x RET c CODING RET would: raw-text for the
@@ -63,6 +70,11 @@ compile='(let ((coding-system-for-read tag-coding))
 visit='(progn (let ((coding-system-for-read tag-coding)) (find-file "HERE.TAG"))
               (compilation-mode)
               (compile-goto-error))'
+# M-x find-file-literally reads the tag file as its bytes, and keeps the CR
+# of its CR LF, which the entry must take.
+literally='(progn (find-file-literally "HERE.TAG")
+                  (compilation-mode)
+                  (compile-goto-error))'
 
 # Where Emacs has landed: the file, as a name in UTF-8 from the case's
 # directory, the line's number and the line.
@@ -93,6 +105,7 @@ lands_every_way() {
         lands "$setup" "$ask" ''
         lands "$setup" "$compile"
         lands "$setup" "$visit"
+        lands "$setup" "$literally"
     done
 }
 
@@ -107,8 +120,9 @@ while IFS= read -r case; do
     landed_name=$name
 
     lands_every_way
-    lands "$from_readme" "$compile"
-    lands "$from_readme" "$visit"
+    lands "$from_manual" "$compile"
+    lands "$from_manual" "$visit"
+    lands "$from_manual" "$literally"
 
     for line_end in '\n' ''; do
         printf "%s %s:$line_end" "$name" "$line" >HERE.TAG
@@ -207,6 +221,40 @@ done <<'EOF'
 表示.c \225\134\216\246.c
 EOF
 
+# The names that the tag's bytes are read as, for every reading case of the
+# editors' table, by zelpin-find-tag, with the manual's line that reads every
+# tag as cp932 where the case sets it: the tag lands on the file of that
+# name where it is there, and where it is missing, the error names it so.
+# This fails where a missing name's error shows another reading than the
+# first, such as the Shift JIS one of a UTF-8 name, or where a reading
+# replaces the one that the setting gives. Batch Emacs, since the error's
+# words are read whole, which the echo area would cut to its width.
+export LC_ALL=C.UTF-8
+while IFS= read -r case; do
+    reading_fields "$case"
+    make_reading_case "$prefix/bin/zelpin"
+    setup=$from_site_lisp
+    [ -z "$setting" ] || setup="(progn $from_site_lisp $forcing)"
+    rm -f said
+    emacs --batch -Q --eval "$setup" \
+        --eval "(condition-case failure (progn $find_tag $report)
+                  (user-error (let ((coding-system-for-write 'utf-8-unix))
+                                (write-region (cadr failure) nil \"said\"))))" </dev/null >/dev/null 2>emacs.log ||
+        fail "emacs exited with status $?: $(cat emacs.log)"
+    if [ -e "$read_as" ]; then
+        [ ! -e said ] && [ "$(cat landed)" = "$(printf '%s\n7\n7' "$read_as")" ] ||
+            fail "zelpin-find-tag with $bytes landed on $(cat landed 2>&1), or said $(cat said 2>&1), not $read_as"
+    else
+        case $(cat said 2>&1) in
+        "No file $read_as in "*) ;;
+        *) fail "zelpin-find-tag with $bytes, whose file is missing, said $(cat said 2>&1), not No file $read_as in ..." ;;
+        esac
+    fi
+done <<CASES
+$(reading_cases)
+CASES
+unset LC_ALL
+
 # Every variable that the manual, the README and zelpin.el's commentary set,
 # by setq or add-to-list, is bound once zelpin and compile are loaded.
 variables=$({ manual_text; cat "$source/README.md" "$package"; } |
@@ -217,55 +265,40 @@ for variable in $variables; do
         </dev/null 2>/dev/null || fail "Emacs has no variable $variable, which the manual, the README or zelpin.el sets"
 done
 
-# The manual's compilation-mode recipe, typed as it is written into Emacs on a
-# terminal, then M-g M-n once the command has finished, lands on the tag:
-# the keys are read from the manual, such names as RET and C-a as keys, the
-# other words as text, a blank between two of them. On today's prompt, which
-# offers make -k, the recipe without C-a C-k runs make.
+# The manual's compilation-mode recipe, typed as it is written into Emacs
+# started as typed in a terminal, its init file the manual's lines for a
+# tarball's install, here to the installed tree, then M-g M-n once the
+# command has finished, lands on the tag, with no error on the screen that
+# Emacs starts with: the keys are read from the manual, such names as RET
+# and C-a as keys, the other words as text, a blank between two of them.
+# The wait for the command to end, which the user sees, is typed as M-: of
+# an expression; so is the report of where it landed. On today's prompt,
+# which offers make -k, the recipe without C-a C-k runs make.
 if have_tool tmux tmux; then
     make_case "$prefix/bin/zelpin" 42 'MY LETTER.TXT'
     recipe=$(manual_text | sed -n 's/^\.Ic \(M-x compile .* HERE\.TAG RET\)$/\1/p' | head -n 1)
     [ -n "$recipe" ] || fail "the manual gives no M-x compile ... HERE.TAG RET"
-    cat >setup.el <<EOF
-$from_site_lisp
-(defun landed-report () (interactive) $report (kill-emacs 0))
-EOF
-    terminal="tmux -L zelpin-$$ -f /dev/null"
-    trap '$terminal kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
-    $terminal new-session -d -x 120 -y 40 "TERM=xterm emacs -nw -Q -l setup.el 2>emacs.log"
-    # press KEY...: each key, a name or a word; words in a row as one text.
-    press() (
-        text=
-        for key in "$@"; do
-            case $key in
-            RET | SPC | [CM]-?)
-                [ -z "$text" ] || $terminal send-keys -l "$text"
-                text=
-                $terminal send-keys "$(echo "$key" | sed 's/^RET$/Enter/; s/^SPC$/Space/')"
-                ;;
-            *) text="${text:+$text }$key" ;;
-            esac
-        done
-        [ -z "$text" ] || $terminal send-keys -l "$text"
-    )
-    # waits_for TEXT: the terminal shows TEXT within 20 s.
-    waits_for() {
-        for _ in $(seq 100); do
-            $terminal capture-pane -p | grep -qF "$1" && return 0
-            sleep 0.2
-        done
-        fail "Emacs, typed $recipe, never showed $1: $($terminal capture-pane -p)"
-    }
-    waits_for 'GNU Emacs'
-    press $recipe
-    waits_for 'finished'
-    press M-g M-n M-x landed-report RET
-    for _ in $(seq 100); do
-        [ -s landed ] && break
-        sleep 0.2
+    mkdir -p "$scratch/emacs-home/.emacs.d"
+    printf '%s\n' "$from_site_lisp" >"$scratch/emacs-home/.emacs.d/init.el"
+    keys='' words=''
+    for key in $recipe; do
+        case $key in
+        RET | SPC | [CM]-?)
+            [ -z "$words" ] || keys="$keys $(quoted "$words")"
+            words=''
+            keys="$keys $(echo "$key" | sed 's/^RET$/Enter/; s/^SPC$/Space/')"
+            ;;
+        *) words="${words:+$words }$key" ;;
+        esac
     done
-    [ "$(cat landed)" = "$(printf '%s\n%s\n%s' 'MY LETTER.TXT' 42 42)" ] ||
-        fail "Emacs, typed $recipe M-g M-n, landed on $(cat landed 2>&1): $($terminal capture-pane -p)"
+    [ -z "$words" ] || keys="$keys $(quoted "$words")"
+    waited='(while (get-buffer-process "*compilation*") (accept-process-output nil 0.05))'
+    keys="$keys M-: $(quoted "$waited") Enter M-g M-n M-: $(quoted "(progn $(printf '%s' "$report" | tr '\n' ' ') (kill-emacs 0))") Enter"
+    rm -f landed
+    screen=$(HOME="$scratch/emacs-home" in_terminal "$keys" emacs)
+    ! printf '%s\n' "$screen" | grep -qE 'Error|Warning' || fail "Emacs showed on its screen: $screen"
+    [ "$(cat landed 2>&1)" = "$(printf '%s\n%s\n%s' 'MY LETTER.TXT' 42 42)" ] ||
+        fail "Emacs, typed $recipe M-g M-n, landed on $(cat landed 2>&1): $screen"
 fi
 
 # byte-compile-file writes the compiled file beside the source; here it goes

@@ -8,8 +8,10 @@
 # from a buffer of the checkout, each open the checkout's file at the tag's
 # line. For a file that does not exist, zelpin-find-tag signals a user-error
 # that names it, and where it looked for a relative one, and visits nothing;
-# Vim and Neovim open it as a new, empty buffer, as the manual says. Exits
-# 77, a skip, when an editor is missing.
+# Vim and Neovim open it as a new, empty buffer, as the manual says. The
+# editors run with -Nu NONE -es and --batch -Q, which report the folder of
+# the file opened whole; vim_test.sh runs the documents' command lines as
+# typed. Exits 77, a skip, when an editor is missing.
 #
 #   relative_name_test.sh PREFIX   (the installed tree, as tests/packages/install_tree.cmake lays it out)
 # shellcheck source=../lib/lib.sh

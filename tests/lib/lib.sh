@@ -72,10 +72,17 @@ quoted() {
     printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
 }
 
+# settled_after SCREEN: the tenths of a second that SCREEN must stay as it
+# is to have settled: one second, or five where it is blank, as it is while
+# a program starts.
+settled_after() {
+    if [ -n "$(printf '%s' "$1" | tr -d ' \n')" ]; then echo 10; else echo 50; fi
+}
+
 # in_terminal QUIT_KEYS COMMAND_LINE: runs COMMAND_LINE, as a user types it,
 # through bash in a terminal of 100 columns and 30 lines, in the current
-# folder, and prints the screen once it has settled: once it shows
-# something and has not changed for a second, or the command has ended.
+# folder, and prints the screen once it has settled: once it has not changed
+# for a second, five where it is blank, or the command has ended.
 # Then it sends QUIT_KEYS, tmux send-keys arguments as shell words, such as
 # "Escape :qa! Enter" or "Escape ':w saved' Enter", and waits for the
 # command to end. The terminal is a tmux server of its own (its own -L
@@ -105,14 +112,14 @@ in_terminal() (
         screen=$($terminal capture-pane -p)
         if [ "$($terminal display-message -p '#{pane_dead}')" = 1 ]; then
             break
-        elif [ "$screen" = "$last" ] && [ -n "$(printf '%s' "$screen" | tr -d ' \n')" ]; then
+        elif [ "$screen" = "$last" ]; then
             still=$((still + 1))
-            [ "$still" -lt 10 ] || break
+            [ "$still" -lt "$(settled_after "$screen")" ] || break
         else
             last=$screen still=0
         fi
     done
-    [ "$still" -ge 10 ] || [ "$($terminal display-message -p '#{pane_dead}')" = 1 ] ||
+    [ "$still" -ge "$(settled_after "$screen")" ] || [ "$($terminal display-message -p '#{pane_dead}')" = 1 ] ||
         fail "the terminal never settled, running $2: $screen"
     printf '%s\n' "$screen"
     [ "$($terminal display-message -p '#{pane_dead}')" = 1 ] && return 0

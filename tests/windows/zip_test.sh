@@ -7,10 +7,12 @@
 # lines in CR LF, for Notepad; the editors' files are the build's, LF and
 # all, as every Vim and Emacs reads them. The manual is Windows's own, with
 # its folders, and no Linux path; its commands have no prompt, which cmd
-# would take for a command of its own. The program in it works under
-# the launcher, and Vim jumps to a tag through the zip's plugin; so does Emacs
-# through the zip's package. Where an editor is missing, the rest still runs
-# and the test ends as skipped, naming it.
+# would take for a command of its own. The program in it works under the
+# launcher, and Vim, started by the zip's manual's command line as typed in
+# a terminal, jumps to a tag through the zip's plugin; so does Emacs through
+# the zip's package, in batch Emacs, which reports where it landed whole.
+# Where an editor is missing, the rest still runs and the test ends as
+# skipped, naming it.
 #
 #   zip_test.sh BUILD LAUNCHER VERSION
 # shellcheck source=../lib/lib.sh
@@ -54,17 +56,42 @@ tr -d '\r' <"$top/README.md" | grep -qF "\`zelpin.txt\` is the Windows manual" |
 expect_tag_file setarch -R "$launcher" "$top/zelpin.exe"
 
 mkdir "$scratch/case" && cd "$scratch/case"
+# A Vim of Linux, which reads the plugin as it is in the zip: a CR left in
+# it would end each command, and :compiler would fail with E492. The
+# zip's vimfiles is copied as the manual says, into the home folder, there
+# named .vim, as Vim on Linux names it; then the zip's manual's command,
+# as typed in a terminal, lands on a name with a blank at its start and on
+# the cp932 bytes of ポート.c, whose file has the UTF-8 name, with nothing
+# else on the screen. This fails where Vim, still compatible when it reads
+# --cmd, reads the plugin with its continued lines unjoined.
+if have_tool vim vim && have_tool tmux tmux; then
+    export HOME="$scratch/home"
+    mkdir "$HOME"
+    cp -R "$top/vimfiles" "$HOME/.vim"
+    start=$(tr -d '\r' <"$top/zelpin.txt" | sed -n 's/^ *\(vim --cmd "compiler! zelpin" -q HERE\.TAG\)$/\1/p' | head -n 1)
+    [ -n "$start" ] || fail "zelpin.txt gives no vim --cmd \"compiler! zelpin\" -q HERE.TAG"
+    export LC_ALL=C.UTF-8
+    while IFS=: read -r bytes file; do
+        printf "$bytes 42:\r\n" >HERE.TAG
+        seq 100 >"$file"
+        rm -f landed
+        screen=$(in_terminal \
+            "':call writefile([expand(\"%\"), line(\".\")], \"landed\") | qa!' Enter" "$start")
+        # The file's lines, which are their numbers, the tildes past its end,
+        # and the jump's message, which the ruler follows.
+        [ -z "$(printf '%s\n' "$screen" | grep -vxE '[0-9]*|~|\(1 of 1\): +[0-9]+,[0-9]+ +(Top|Bot|All|[0-9]+%)')" ] ||
+            fail "vim, with the zip's plugin, showed on its screen: $screen"
+        [ "$(cat landed)" = "$(printf '%s\n42' "$file")" ] ||
+            fail "vim, with the zip's plugin, landed on $(cat -A landed), not $file: $screen"
+    done <<'TAGS'
+LETTER.TXT:LETTER.TXT
+\040lead.c: lead.c
+\203\174\201\133\203\147.c:ポート.c
+TAGS
+    unset LC_ALL
+fi
 seq 100 >LETTER.TXT
 printf 'LETTER.TXT 42:\r\n' >HERE.TAG
-# A Vim of Linux, which reads the plugin as it is in the zip: a CR left in
-# it would end each command, and :compiler would fail with E492.
-if have_tool vim vim; then
-    rm -f landed
-    vim -u NONE -N -i NONE -n -es --cmd "set rtp^=$top/vimfiles" --cmd 'compiler zelpin' \
-        --cmd 'autocmd VimEnter * call writefile([expand("%"), line(".")], "landed") | qa!' -q HERE.TAG </dev/null ||
-        fail "vim, with the zip's plugin, exited with status $?"
-    [ "$(cat landed)" = "$(printf 'LETTER.TXT\n42')" ] || fail "vim, with the zip's plugin, landed on $(cat -A landed)"
-fi
 if have_tool emacs emacs-nox; then
     emacs --batch -Q --eval "(progn (add-to-list 'load-path \"$top/site-lisp/zelpin\") (require 'zelpin)
         (zelpin-find-tag \"HERE.TAG\")

@@ -103,8 +103,10 @@ function! s:AfterRead(command) abort
 endfunction
 
 " Once Vim has started, after -q has read the tag file and jumped: the jump
-" again, where the entry was renamed, and the empty buffer of the name that
-" no file had, left by the first jump, wiped out.
+" again, where the entry was renamed, and the buffer that the first jump
+" opened for Vim's reading of the name wiped out, unless it was changed or
+" an entry still names it: an empty one where no file had that reading, or
+" a file's that the tag does not name, as "lead.c" is for " lead.c".
 function! s:AfterStart() abort
   let items = s:Renamed(getqflist())
   if items is v:false
@@ -113,7 +115,8 @@ function! s:AfterStart() abort
   let left = bufnr('%')
   call setqflist(items, 'r')
   cfirst
-  if bufnr('%') != left && !getbufvar(left, '&modified') && getftype(bufname(left)) ==# ''
+  if bufnr('%') != left && !getbufvar(left, '&modified')
+        \ && index(map(getqflist(), 'v:val.bufnr'), left) < 0
     execute 'bwipeout' left
   endif
 endfunction
