@@ -22,6 +22,21 @@ readme_command() {
     echo "${commands#sudo }"
 }
 
+# expect_program_for PROGRAM MACHINE: PROGRAM is a program for MACHINE, by
+# the name that the RPM and Arch distributions give the processors that
+# they ship for.
+expect_program_for() {
+    local machine
+    case $2 in
+    x86_64) machine='ELF64, little endian, Advanced Micro Devices X86-64' ;;
+    aarch64) machine='ELF64, little endian, AArch64' ;;
+    armv7hl) machine='ELF32, little endian, ARM, hard-float' ;;
+    i686) machine='ELF32, little endian, Intel 80386' ;;
+    *) fail "the package is for $2, none of x86_64, aarch64, armv7hl and i686" ;;
+    esac
+    [ "$(elf_header "$1")" = "$machine" ] || fail "the $2 package holds a program for $(elf_header "$1"), not $machine"
+}
+
 # root_state ROOT DATABASE...: every path below ROOT, with its type and
 # mode, a line each, but for the package manager's DATABASE paths.
 root_state() {

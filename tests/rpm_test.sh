@@ -30,6 +30,7 @@ require_tool vim vim
 require_tool nvim neovim
 require_tool emacs emacs-nox
 require_tool man man-db
+require_tool bsdtar libarchive-tools
 
 cpack --config "$build/CPackConfig.cmake" -G RPM -B "$scratch/package" >"$scratch/cpack.log" ||
     fail "cpack made no RPM: $(cat "$scratch/cpack.log")"
@@ -52,19 +53,9 @@ case $(rpm -qp --changelog "$rpm" | head -n 1) in
 *) fail "the RPM's newest changelog entry is not $version-1: $(rpm -qp --changelog "$rpm" | head -n 1)" ;;
 esac
 
-# RPM's name of each processor that the RPM distributions ship for, and what
-# its programs are.
-case $arch in
-x86_64) machine='ELF64, little endian, Advanced Micro Devices X86-64' ;;
-aarch64) machine='ELF64, little endian, AArch64' ;;
-armv7hl) machine='ELF32, little endian, ARM, hard-float' ;;
-i686) machine='ELF32, little endian, Intel 80386' ;;
-*) fail "the RPM is for $arch, none of x86_64, aarch64, armv7hl and i686" ;;
-esac
 mkdir "$scratch/unpacked"
-(cd "$scratch/unpacked" && rpm2cpio "$rpm" | cpio -idm --quiet) || fail "the RPM does not unpack"
-[ "$(elf_header "$scratch/unpacked/usr/bin/zelpin")" = "$machine" ] ||
-    fail "the $arch RPM holds a program for $(elf_header "$scratch/unpacked/usr/bin/zelpin"), not $machine"
+bsdtar -xf "$rpm" -C "$scratch/unpacked" || fail "the RPM does not unpack"
+expect_program_for "$scratch/unpacked/usr/bin/zelpin" "$arch"
 
 rpmlint --config "$source/packaging/rpmlint.toml" "$rpm" >"$scratch/rpmlint.log" 2>&1 || true
 grep -q ' 0 errors, 0 warnings, ' "$scratch/rpmlint.log" || fail "rpmlint:
