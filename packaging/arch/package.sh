@@ -41,7 +41,9 @@ in_folder() {
         exit 1
     }
     builder mkdir -m 755 "$folder"
+    # Copied in, as nobody may read no folder of root's own.
     cp "$pkgbuild" "$folder/PKGBUILD"
+    cp "$here/makepkg.conf" "$folder/"
     for tarball; do
         file=$(basename "$tarball")
         machine=${file##*-linux-}
@@ -56,7 +58,7 @@ in_folder() {
         machine=${machine%.tar.gz}
         (cd "$folder" && builder env -i PATH="$PATH" HOME="$folder" LC_ALL=C TZ=UTC \
             SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" CARCH="$machine" PACKAGER="$packager" BUILDDIR="$folder" \
-            makepkg --config "$here/makepkg.conf" --nodeps --noconfirm --noprogressbar) ||
+            makepkg --config "$folder/makepkg.conf" --nodeps --noconfirm --noprogressbar) ||
             {
                 echo "$0: makepkg made no package of $file" >&2
                 exit 1
