@@ -14,7 +14,7 @@
 #   size_limit         the size limit lowered to 1 KiB, every platform built
 #                      and packed with --skip-tables: it names each program
 #                      as over the limit.
-#   rpm_package        rpmbuild hidden from PATH, with --skip-tables: it says
+#   rpm_package        an rpmbuild on PATH that fails, with --skip-tables: it says
 #                      that CPack did not pack a Linux platform.
 #   arch_package       makepkg hidden from PATH, with --skip-tables: it says
 #                      that makepkg made no Arch package.
@@ -50,16 +50,22 @@ path_without() {
     done
     ! PATH=$1 command -v "$2" >/dev/null || fail "$2 is still on PATH"
 }
-# PATH as it is, but for the MinGW-w64 programs, for rpmbuild or for makepkg.
+# PATH as it is, but for the MinGW-w64 programs, or for makepkg.
 path_without "$scratch/no-mingw" "$hidden"
 ! PATH=$scratch/no-mingw command -v "${hidden}g++-posix" >/dev/null || fail "${hidden}g++-posix is still on PATH"
-path_without "$scratch/no-rpmbuild" rpmbuild
 path_without "$scratch/no-makepkg" makepkg
 
-# A dosbox that starts no program and fails.
-mkdir "$scratch/failing-dosbox"
-printf '#!/bin/sh\necho "dosbox: failing on purpose" >&2\nexit 1\n' >"$scratch/failing-dosbox/dosbox"
-chmod +x "$scratch/failing-dosbox/dosbox"
+# failing PROGRAM: $scratch/failing-PROGRAM holds a PROGRAM that does
+# nothing and fails.
+failing() {
+    mkdir "$scratch/failing-$1"
+    printf '#!/bin/sh\necho "%s: failing on purpose" >&2\nexit 1\n' "$1" >"$scratch/failing-$1/$1"
+    chmod +x "$scratch/failing-$1/$1"
+}
+# A dosbox that starts no program, and an rpmbuild that makes no RPM; CPack
+# looks for rpmbuild in the system's folders too, so it cannot be hidden.
+failing dosbox
+failing rpmbuild
 
 # stopped_release CASE [VARIABLE=VALUE...] -- OPTION...: runs the release in
 # the clone with these variables and options, and its own TMPDIR, which holds
@@ -137,9 +143,9 @@ for program in ZELPIN.COM zelpin.exe 'zelpin for Linux on [a-z0-9_]*'; do
 $log"
 done
 
-# A package that cannot be made: the RPMs, where rpmbuild is missing, and
-# the Arch packages, where makepkg is.
-stopped_release rpm_package PATH="$scratch/no-rpmbuild" -- --skip-tables
+# A package that cannot be made: the RPMs, where rpmbuild fails, and the
+# Arch packages, where makepkg is missing.
+stopped_release rpm_package PATH="$scratch/failing-rpmbuild:$PATH" -- --skip-tables
 [ -z "$failed" ] || fail "$case: a platform failed:
 $log"
 printf '%s\n' "$log" | grep -q '^release: CPack did not pack Linux ' || fail "$case: the release does not say what CPack did not pack:
