@@ -84,7 +84,7 @@ file=$(echo "${install#pacman -U ./}" | sed "s/\\\$(uname -m)/$machine/")
 expect_files "$root/usr" bin/zelpin share/man/man1/zelpin.1.gz share/doc/zelpin/README.md \
     share/licenses/zelpin/LICENSE share/vim/vimfiles/compiler/zelpin.vim share/nvim/site/compiler/zelpin.vim \
     share/emacs/site-lisp/zelpin/zelpin.el
-expect_tag_file $launcher "$root/usr/bin/zelpin"
+expect_tag_file ${launcher:+"$launcher"} "$root/usr/bin/zelpin"
 expect_manual_found "$root"
 expect_editors_find "$root" "$launcher"
 pacman -R zelpin --root "$root" --arch "$machine" --noconfirm >"$scratch/pacman.log" 2>&1 ||

@@ -74,7 +74,7 @@ expect_editors_find() {
     local root=$1 launcher=${2:-} runtime
     mkdir -p "$scratch/home" "$scratch/jump"
     seq 100 >"$scratch/jump/MY LETTER.TXT"
-    (cd "$scratch/jump" && $launcher "$root/usr/bin/zelpin" 'MY LETTER.TXT' 42 HERE.TAG) ||
+    (cd "$scratch/jump" && ${launcher:+"$launcher"} "$root/usr/bin/zelpin" 'MY LETTER.TXT' 42 HERE.TAG) ||
         fail "the installed zelpin exited with status $?"
     runtime=$(vim -Nu NONE -i NONE -es --cmd 'call writefile([$VIMRUNTIME], "/dev/stdout")' --cmd 'qa!' </dev/null)
     report='call writefile([expand("%"), line(".")], "landed") | qa!'

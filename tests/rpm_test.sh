@@ -93,7 +93,7 @@ try_readme_pair() {
         share/licenses/zelpin/LICENSE share/vim/vimfiles/compiler/zelpin.vim share/nvim/site/compiler/zelpin.vim \
         share/emacs/site-lisp/zelpin/zelpin.el
     expect_shipped_readme "$root/usr/share/doc/zelpin/README.md" /usr/share/licenses/zelpin/LICENSE
-    expect_tag_file $launcher "$root/usr/bin/zelpin"
+    expect_tag_file ${launcher:+"$launcher"} "$root/usr/bin/zelpin"
     expect_manual_found "$root"
     expect_editors_find "$root" "$launcher"
     rpm --root "$root" -e "${remove#"$1 remove "}" || fail "rpm did not remove the README's package"
