@@ -190,6 +190,16 @@ expected:
 $expected"
 )
 
+# elf_header PROGRAM: what PROGRAM is for, as readelf tells it: its class,
+# byte order and machine, and its floating-point ABI where it names one:
+# "ELF32, little endian, ARM, hard-float".
+elf_header() {
+    header=$(readelf -h "$1") || fail "$1 is no ELF program"
+    field() { printf '%s\n' "$header" | sed -n "s/^ *$1: *//p"; }
+    float_abi=$(field Flags | grep -o '[a-z]*-float' || true)
+    echo "$(field Class), $(field Data | sed 's/.*, //'), $(field Machine)${float_abi:+, $float_abi}"
+}
+
 # expect_tag_file COMMAND...: the command, a zelpin, writes a correct tag file.
 expect_tag_file() (
     dir="$scratch/tag"

@@ -34,13 +34,8 @@ done
 # order are those that dpkg-architecture gives that architecture, and its
 # machine and floating-point ABI those of a program that the architecture's
 # own compiler, named by its GNU type, makes of nothing. No table of
-# machines is kept here, so that every Debian architecture is known.
-elf_header() {
-    header=$(readelf -h "$1") || fail "$1 is no ELF program"
-    field() { printf '%s\n' "$header" | sed -n "s/^ *$1: *//p"; }
-    float_abi=$(field Flags | grep -o '[a-z]*-float' || true)
-    echo "$(field Class), $(field Data | sed 's/.*, //'), $(field Machine)${float_abi:+, $float_abi}"
-}
+# machines is kept here, so that every Debian architecture is known
+# (elf_header, in lib.sh).
 expect_program_for() {
     architecture_value() {
         dpkg-architecture -a "$1" -q "$2" 2>/dev/null || fail "dpkg-architecture does not know the architecture $1"

@@ -14,6 +14,10 @@
 #   size_limit         the size limit lowered to 1 KiB, every platform built
 #                      and packed with --skip-tables: it names each program
 #                      as over the limit.
+#   rpm_package        an rpmbuild on PATH that fails, with --skip-tables: it says
+#                      that CPack did not pack a Linux platform.
+#   arch_package       makepkg hidden from PATH, with --skip-tables: it says
+#                      that makepkg made no Arch package.
 # A whole release of a commit whose CHANGELOG.md begins with "## Unreleased"
 # is refused but where ZELPIN_RELEASE_UNRELEASED=yes says it is a test's.
 # shellcheck source=../lib/lib.sh
@@ -36,22 +40,35 @@ dist_now() {
 }
 dist_before=$(dist_now)
 
-# PATH as it is, but for the MinGW-w64 programs: a folder of links to every
-# other program on it.
-mkdir "$scratch/no-mingw"
-printf '%s\n' "$PATH" | tr : '\n' | while read -r dir; do
-    for program in "$dir"/*; do
-        name=${program##*/}
-        case $name in "$hidden"*) continue ;; esac
-        [ -x "$program" ] && [ ! -e "$scratch/no-mingw/$name" ] && ln -s "$program" "$scratch/no-mingw/$name" || true
+# path_without FOLDER PREFIX: FOLDER holds a link to every program on PATH
+# but those whose names begin with PREFIX, for a PATH without them.
+path_without() {
+    mkdir "$1"
+    printf '%s\n' "$PATH" | tr : '\n' | while read -r dir; do
+        for program in "$dir"/*; do
+            name=${program##*/}
+            case $name in "$2"*) continue ;; esac
+            [ -x "$program" ] && [ ! -e "$1/$name" ] && ln -s "$program" "$1/$name" || true
+        done
     done
-done
+    ! PATH=$1 command -v "$2" >/dev/null || fail "$2 is still on PATH"
+}
+# PATH as it is, but for the MinGW-w64 programs, or for makepkg.
+path_without "$scratch/no-mingw" "$hidden"
 ! PATH=$scratch/no-mingw command -v "${hidden}g++-posix" >/dev/null || fail "${hidden}g++-posix is still on PATH"
+path_without "$scratch/no-makepkg" makepkg
 
-# A dosbox that starts no program and fails.
-mkdir "$scratch/failing-dosbox"
-printf '#!/bin/sh\necho "dosbox: failing on purpose" >&2\nexit 1\n' >"$scratch/failing-dosbox/dosbox"
-chmod +x "$scratch/failing-dosbox/dosbox"
+# failing PROGRAM: $scratch/failing-PROGRAM holds a PROGRAM that does
+# nothing and fails.
+failing() {
+    mkdir "$scratch/failing-$1"
+    printf '#!/bin/sh\necho "%s: failing on purpose" >&2\nexit 1\n' "$1" >"$scratch/failing-$1/$1"
+    chmod +x "$scratch/failing-$1/$1"
+}
+# A dosbox that starts no program, and an rpmbuild that makes no RPM; CPack
+# looks for rpmbuild in the system's folders too, so it cannot be hidden.
+failing dosbox
+failing rpmbuild
 
 # stopped_release CASE [VARIABLE=VALUE...] -- OPTION...: runs the release in
 # the clone with these variables and options, and its own TMPDIR, which holds
@@ -133,5 +150,16 @@ for program in ZELPIN.COM zelpin.exe 'zelpin for Linux on [a-z0-9_]*'; do
 $log"
 done
 
+# A package that cannot be made: the RPMs, where rpmbuild fails, and the
+# Arch packages, where makepkg is missing.
+stopped_release rpm_package PATH="$scratch/failing-rpmbuild:$PATH" -- --skip-tables
+[ -z "$failed" ] || fail "$case: a platform failed:
+$log"
+printf '%s\n' "$log" | grep -q '^release: CPack did not pack Linux ' || fail "$case: the release does not say what CPack did not pack:
+$log"
+stopped_release arch_package PATH="$scratch/no-makepkg" -- --skip-tables
+printf '%s\n' "$log" | grep -q '^release: makepkg made no Arch package' || fail "$case: the release does not say that makepkg made no package:
+$log"
+
 echo "the release stops where Windows cannot build, where DOS's table fails, and where a program is over" \
-    "the limit, and leaves dist/ and TMPDIR as they were"
+    "the limit, where an RPM or an Arch package cannot be made, and leaves dist/ and TMPDIR as they were"

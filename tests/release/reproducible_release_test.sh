@@ -7,8 +7,9 @@
 # tables run in each platform's own workflow, so they are skipped here. The
 # release that reprotest keeps is then checked: its files are named as its
 # users know them, for the commit's version, project(VERSION), which each
-# package says too, so that no file is named for one version and holds
-# another; its zips hold their entries in the order of their names,
+# package, .deb, RPM and Arch package, says too, so that no file is named
+# for one version and holds another; its zips hold their entries in the
+# order of their names,
 # each Linux tarball its files, every program in it is stripped, and the
 # source tarball has the commit's modes, whatever the umask. The
 # release leaves TMPDIR as it was: each build fails where it does not.
@@ -26,6 +27,8 @@
 require_tool git git
 require_tool reprotest reprotest
 require_tool diffoscope diffoscope-minimal
+require_tool rpm rpm
+require_tool bsdtar libarchive-tools
 # reprotest's locale variation builds under et_EE.UTF-8, whose order of
 # letters is not ASCII's; without the locale that variation changes nothing.
 require_locale et_EE.UTF-8
@@ -91,9 +94,17 @@ version=$(sed -n '/^project(zelpin$/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p' "$scratc
 name=zelpin-$version
 expect_files "$dist" SHA256SUMS $name.tar.gz $name-dos.zip $name-win64.zip \
     zelpin_${version}_amd64.deb zelpin_${version}_arm64.deb zelpin_${version}_armhf.deb zelpin_${version}_i386.deb \
-    $name-linux-x86_64.tar.gz $name-linux-aarch64.tar.gz $name-linux-armv7l.tar.gz $name-linux-i686.tar.gz
+    $name-linux-x86_64.tar.gz $name-linux-aarch64.tar.gz $name-linux-armv7l.tar.gz $name-linux-i686.tar.gz \
+    $name-1.x86_64.rpm $name-1.aarch64.rpm $name-1.armv7hl.rpm $name-1.i686.rpm \
+    $name-1-x86_64.pkg.tar.zst $name-1-aarch64.pkg.tar.zst
 for deb in "$dist"/*.deb; do
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "${deb##*/} says Version: $(dpkg-deb -f "$deb" Version)"
+done
+for rpm in "$dist"/*.rpm; do
+    [ "$(rpm -qp --qf '%{VERSION}' "$rpm")" = "$version" ] || fail "${rpm##*/} says Version: $(rpm -qp --qf '%{VERSION}' "$rpm")"
+done
+for package in "$dist"/*.pkg.tar.zst; do
+    bsdtar -xOf "$package" .PKGINFO | grep -qx "pkgver = $version-1" || fail "${package##*/} is not of version $version-1"
 done
 tar -xOzf "$dist/$name.tar.gz" $name/CMakeLists.txt | grep -qx "    VERSION $version" ||
     fail "$name.tar.gz's CMakeLists.txt is not of version $version"
@@ -141,6 +152,11 @@ symbols=$(od -A n -t u4 -j $((pe + 12)) -N 8 "$scratch/zelpin.exe" | tr -s ' ')
 for deb in "$dist"/*.deb; do
     dpkg-deb -x "$deb" "$scratch/${deb##*/}"
     expect_stripped_elf "$scratch/${deb##*/}/usr/bin/zelpin"
+done
+for package in "$dist"/*.rpm "$dist"/*.pkg.tar.zst; do
+    mkdir "$scratch/${package##*/}"
+    bsdtar -xf "$package" -C "$scratch/${package##*/}" usr/bin/zelpin
+    expect_stripped_elf "$scratch/${package##*/}/usr/bin/zelpin"
 done
 
 # Each Linux tarball of the release holds the program, its manual page, the
