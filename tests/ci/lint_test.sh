@@ -7,7 +7,9 @@
 #     dash, with -x, each sourced file followed, at warning level;
 #   - pyflakes: every *.py and every file whose #! line runs python.
 # The tree's files are git's: those it tracks, and new ones that .gitignore
-# lets in. A made-up tree first holds the same fault in a script of each form
+# lets in; outside git, as in the source tarball, whose tests the release
+# runs, every file but those below a folder that .gitignore names. A made-up
+# tree, in git and then out of it, first holds the same fault in a script of each form
 # (by name, by #! through env and by #! with a path, tracked and new) and in
 # two files that are no script of the language (a text file and an ignored
 # one): the scripts, and only they, must be found, and the linter must fail
@@ -42,9 +44,20 @@ is_script() {
     esac
 }
 
+# tree_files: the files of the tree in the current folder, a line each.
+tree_files() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files --cached --others --exclude-standard
+    else
+        sed -n 's|^/\{0,1\}\([^#!*/][^*/]*\)/$|\1|p' .gitignore >"$scratch/ignored"
+        find . -type f | sed 's|^\./||' |
+            awk 'NR == FNR { ignored[$0]; next } !(substr($0, 1, index($0, "/") - 1) in ignored)' "$scratch/ignored" -
+    fi
+}
+
 # scripts: the scripts of the tree in the current folder, a line each.
 scripts() {
-    git ls-files --cached --others --exclude-standard | while IFS= read -r file; do
+    tree_files | while IFS= read -r file; do
         if [ -f "$file" ] && is_script "$file"; then
             printf '%s\n' "$file"
         fi
@@ -78,17 +91,24 @@ printf '%s\n' "$fault" >"$tree/notes.txt"
 printf '#!/bin/%s\n%s\n' "$interpreter" "$fault" >"$tree/build/ignored.$extension"
 git -C "$tree" add .
 printf '#!/bin/%s\n%s\n' "$interpreter" "$fault" >"$tree/new.$extension"
-! lint "$tree" || fail "$linter passed a tree whose every script holds: $fault"
-found=$(LC_ALL=C sort "$scratch/scripts")
-expected=$(printf '%s\n' by-env by-path "named.$extension" "new.$extension")
-[ "$found" = "$expected" ] || fail "the scripts of the made-up tree are found as:
+# expect_faults WHERE: the linter fails on the made-up tree, having found
+# each of its scripts and nothing else.
+expect_faults() {
+    ! lint "$tree" || fail "$1: $linter passed a tree whose every script holds: $fault"
+    found=$(LC_ALL=C sort "$scratch/scripts")
+    expected=$(printf '%s\n' by-env by-path "named.$extension" "new.$extension")
+    [ "$found" = "$expected" ] || fail "$1: the scripts of the made-up tree are found as:
 $found
 not as:
 $expected"
-for script in $expected; do
-    grep -q "^$script:" "$scratch/findings" || fail "$linter does not name $script, which holds \"$fault\":
+    for script in $expected; do
+        grep -q "^$script:" "$scratch/findings" || fail "$1: $linter does not name $script, which holds \"$fault\":
 $(cat "$scratch/findings")"
-done
+    done
+}
+expect_faults 'in git'
+rm -rf "$tree/.git"
+expect_faults 'outside git'
 
 lint "$source" || fail "$linter finds these in the tree's scripts:
 $(cat "$scratch/findings")"

@@ -99,7 +99,7 @@ mark_ran() (
 # expect_bytes FILE TEXT: FILE holds exactly TEXT, a printf format.
 expect_bytes() {
     [ -f "$1" ] || fail "no $1"
-    # shellcheck disable=SC2059
+    # shellcheck disable=SC2059 # TEXT is the format, as the function says
     printf -- "$2" | cmp -s - "$1" || fail "$1 holds $(od -A n -c "$1" | tr -s ' '), not $(printf -- "$2" | od -A n -c | tr -s ' ')"
 }
 
