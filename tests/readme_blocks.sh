@@ -101,7 +101,8 @@ expect_bytes() {
 }
 
 # The names, by the test that runs them. CI runs the set-up commands of a
-# checkout themselves, .ci/run being just those two: no test runs them again.
+# checkout themselves: .ci/run reads them here, by their names, and runs them
+# on a fresh Debian; no test runs them again.
 setup_roles='setup-build setup-test'
 linux_roles='example checksums deb-install deb-remove tarball-install-usr-local tarball-install-home
     tarball-remove-usr-local tarball-remove-home source-install-usr-local source-install-home
