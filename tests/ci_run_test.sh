@@ -7,7 +7,8 @@
 # what they were asked. Each case:
 #   - the README as it is: .ci/run asks for the ci job, then runs on a fresh
 #     Debian exactly the README's commands that run tools/install-dependencies,
-#     in the README's order;
+#     in the README's order, and then the benchmark's job on another, whose
+#     packages the test job's would hide;
 #   - a README whose test command is another (a quicker workflow), and one
 #     without its build command: .ci/run fails, names the command that is
 #     missing, and runs nothing on a fresh Debian.
@@ -19,7 +20,7 @@ mkdir -p "$copy/.ci" "$copy/tools" "$copy/tests"
 cp "$source/.ci/run" "$copy/.ci/"
 cp "$source/tests/lib.sh" "$source/tests/readme_blocks.sh" "$copy/tests/"
 for tool in install-dependencies fresh-debian; do
-    printf '#!/bin/sh\nprintf "%s: %%s\\n" "$@" >>"%s/asked"\n' "$tool" "$scratch" >"$copy/tools/$tool"
+    printf '#!/bin/sh\n{ echo "%s:"; printf "    %%s\\n" "$@"; } >>"%s/asked"\n' "$tool" "$scratch" >"$copy/tools/$tool"
     chmod +x "$copy/tools/$tool"
 done
 
@@ -35,13 +36,14 @@ ci_run() {
 ci_run "$source/README.md"
 [ "$status" -eq 0 ] || fail ".ci/run failed with status $status: $(cat "$scratch/out")"
 {
-    echo "install-dependencies: ci"
-    sed -n 's/^    \(tools\/install-dependencies .*\)$/fresh-debian: \1/p' "$source/README.md"
+    printf '%s\n' "install-dependencies:" "    ci" "fresh-debian:"
+    grep '^    tools/install-dependencies ' "$source/README.md"
+    printf '%s\n' "fresh-debian:" "    tools/install-dependencies bench && cmake --workflow --preset bench"
 } >"$scratch/expected"
-[ "$(grep -c '^fresh-debian: ' "$scratch/expected")" -eq 2 ] ||
+[ "$(grep -c '^    tools/install-dependencies ' "$scratch/expected")" -eq 3 ] ||
     fail "the README has not two commands that run tools/install-dependencies: $(cat "$scratch/expected")"
 diff "$scratch/expected" "$scratch/asked" >"$scratch/diff" ||
-    fail ".ci/run does not run the README's set-up commands on a fresh Debian, the README's lines first:
+    fail ".ci/run does not run the README's set-up commands on a fresh Debian, and then the benchmark's job on another, as expected (<):
 $(cat "$scratch/diff")"
 
 # Each README: how it is changed (a sed script), and the command that .ci/run
@@ -53,7 +55,7 @@ while IFS='|' read -r change missing; do
     [ "$status" -ne 0 ] || fail "with a README changed by \"$change\", .ci/run passed"
     grep -qF "the README shows no $missing command" "$scratch/out" ||
         fail "with a README changed by \"$change\", .ci/run does not name $missing: $(cat "$scratch/out")"
-    ! grep -q '^fresh-debian: ' "$scratch/asked" ||
+    ! grep -q '^fresh-debian:' "$scratch/asked" ||
         fail "with a README changed by \"$change\", .ci/run still ran: $(cat "$scratch/asked")"
 done <<'EOF'
 s/^\(    tools\/install-dependencies test && \).*/\1cmake --workflow --fresh --preset test/|setup-test
