@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Every program that the project runs comes from a package that
-tools/install-dependencies test installs, or that a fresh Debian 12 has,
-so that a package dropped from that list fails here, on a machine that has
-everything installed as on one that has not. The programs are found where
+tools/install-dependencies test (or, for CI's own scripts, ci) installs, or
+that a fresh Debian 12 has, so that a package dropped from that list fails
+here, on a machine that has everything installed as on one that has not. The programs are found where
 they are used, and their packages by dpkg, which installed them:
 
   scripts ROOT    the programs that the shell scripts below ROOT run: each
@@ -34,11 +34,11 @@ def run(*command):
     return subprocess.run(command, capture_output=True, text=True, env=dict(os.environ, PATH=CLEAN_PATH))
 
 
-def listed(root, host=None):
+def listed(root, host=None, job='test'):
     option = ['--host=' + host] if host else []
-    result = run(os.path.join(root, 'tools/install-dependencies'), '--list', *option, 'test')
+    result = run(os.path.join(root, 'tools/install-dependencies'), '--list', *option, job)
     if result.returncode != 0:
-        sys.exit('FAIL: tools/install-dependencies --list test failed: ' + result.stderr)
+        sys.exit('FAIL: tools/install-dependencies --list %s failed: %s' % (job, result.stderr))
     return result.stdout.split()
 
 
@@ -70,7 +70,8 @@ def available(root, transitive):
     on (python3's python3-minimal), so that no program that a script runs is
     there only because some other package happens to need it."""
     packages = installed()
-    listed_packages = [plain(package) for package in listed(root)]
+    # CI's own machine runs .ci/run and tools/fresh-debian, with the ci job's.
+    listed_packages = [plain(package) for package in listed(root) + listed(root, job='ci')]
     fresh = [package for package, (_, priority, _) in packages.items() if priority == 'required'] + ['apt']
     have = set()
     todo = fresh + (listed_packages if transitive else [])
@@ -171,7 +172,7 @@ def check(uses, have):
     problems = []
     for path, package in sorted(owners(uses).items()):
         if package not in have:
-            problems.append('%s (%s, from %s) is not in tools/install-dependencies test, nor on a fresh Debian 12'
+            problems.append('%s (%s, from %s) is not in tools/install-dependencies test or ci, nor on a fresh Debian 12'
                             % (path, ', '.join(uses[path][:3]), package))
     return problems
 

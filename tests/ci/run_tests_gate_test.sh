@@ -2,39 +2,47 @@
 # SPDX-License-Identifier: MIT
 # tools/run-tests, CI's gate, fails where any test fails or skips, and names
 # it. It runs here on a scratch copy of what it reads, with a stand-in cmake
-# on PATH whose workflows pass, fail or skip as each case says, writing each
-# test step's JUnit XML as CTest does, and stand-ins of the release tests
-# that it runs itself; the workflows' list comes from the real cmake
-# --list-presets=workflow. Each case:
+# on PATH whose workflows run the real ctest on stand-in tests that pass,
+# fail or skip as each case says, by tests/lib/lib.sh's own fail, skip, left_out
+# and finish, read by the real tools/platform-summary; and stand-ins of the
+# release tests, alike, that it runs itself; the workflows' list comes from
+# the real cmake --list-presets=workflow. Each case:
 #   - all pass: the run passes, and it ran every workflow preset that has a
 #     test step, the linux workflow for each platform's file in cmake/linux/
 #     but this machine's own (which test runs), each workflow that a layer's
 #     folder (dos/, windows/) is named for or that tools/release builds, and
 #     every test script that no CMakeLists.txt runs (the release tests);
 #   - each of those workflows failing, each release test failing, and a
-#     workflow that passes and writes no JUnit XML, in turn: the run fails
-#     and names it;
-#   - a skip in each of the forms that reach the run: a test that CTest did
-#     not run, with its "skipped: REASON" line and without one, a test that
-#     ran and left a part out ("skipped: REASON" in its output), each in a
-#     workflow and in a release test: the run fails and names the test;
+#     workflow that passes and writes no JUnit XML, where an earlier run's
+#     XML is left in its folder, in turn: the run fails and names it;
+#   - a skip in each of the forms that reach the run: lib.sh's skip, a test
+#     that left a part out (left_out, then finish), a test that exits 77
+#     without a reason, a test that CTest disables, a "skipped: REASON" line
+#     of a test that passed, each in a workflow, the first three in each
+#     release test too: the run fails and names the test and its reason;
+#   - XML cut off, as a full disk or a killed ctest leaves it, of a workflow
+#     and of the release tests, and a tools/platform-summary that fails: the
+#     run fails, naming each release test as unfinished and each summary;
 #   - a case that the table says its platform cannot set up, skipped with
-#     the table's reason: the run passes, with no line of tests/ci/allowed-skips
-#     for it; a case skipped without that reason fails it, and so does that
-#     reason given by a test that is no case of the table.
+#     the table's reason: the run passes, with no line of
+#     tests/ci/allowed-skips for it; a case skipped without that reason fails
+#     it, and so does that reason given by a test that is no case of the table;
+#   - a slow first workflow: the next ones' times are their own.
 #
 #   run_tests_gate_test.sh CMAKE
 # shellcheck source=../lib/lib.sh
 . "$(dirname "$0")/../lib/lib.sh"
 real_cmake=$1
+real_ctest=$(dirname "$real_cmake")/ctest
 source=$(cd "$(dirname "$0")/../.." && pwd)
 
 copy=$scratch/tree
-mkdir -p "$copy/tools" "$copy/tests/ci" "$copy/cmake"
+mkdir -p "$copy/tools" "$copy/tests/ci" "$copy/tests/lib" "$copy/cmake"
 cp "$source/tools/run-tests" "$source/tools/platform-summary" "$copy/tools/"
 cp "$source/CMakePresets.json" "$copy/"
 cp -R "$source/cmake/linux" "$copy/cmake/"
 cp "$source/tests/ci/allowed-skips" "$copy/tests/ci/"
+cp "$source/tests/lib/lib.sh" "$copy/tests/lib/"
 
 # The release tests: every test script that no CMakeLists.txt names, each
 # by its path in the tree.
@@ -47,26 +55,25 @@ for script in $release_tests; do
     mkdir -p "$copy/${script%/*}"
     cat >"$copy/$script" <<'EOF'
 #!/bin/sh
-# A stand-in of a release test, which passes, fails or skips as GATE_FAULT says.
+# A stand-in of a release test, which passes, fails or skips as GATE_FAULT
+# says, by lib.sh's own fail, skip, left_out and finish.
+. "$(dirname "$0")/../lib/lib.sh"
 name=$(basename "$0" .sh)
 echo "$name" >>"$GATE_RAN"
 case " $GATE_FAULT " in
-*" fail:$name "*) echo "FAIL: $name fails on purpose" >&2 && exit 1 ;;
-*" skip:$name "*) echo "skipped: $name skips on purpose" && exit 77 ;;
-*" printed-skip:$name "*) echo "skipped: a part of $name is left out on purpose" ;;
+*" fail:$name "*) fail "$name fails on purpose" ;;
+*" skip:$name "*) skip "$name skips on purpose" ;;
+*" left-out:$name "*) left_out "a part of $name is left out on purpose" ;;
 *" silent-skip:$name "*) exit 77 ;;
-*" chroot-skip:$name "*)
-    echo "skipped: user zelpin-builder cannot run a program here: both releases are made as root, without the user and group variation; every other check passed"
-    exit 77
-    ;;
 esac
-echo "$name passed"
+finish "$name passed"
 EOF
 done
 
-# The stand-in cmake: the real one but for a workflow, which writes the
-# JUnit XML of a test step as CTest does for the case, in build/NAME/junit/,
-# NAME being the platform that ZELPIN_PLATFORM names for the linux preset.
+# The stand-in cmake: the real one but for a workflow, whose test step is the
+# real ctest on tests that the case gives, shell scripts that use the tree's
+# lib.sh, writing its JUnit XML in build/NAME/junit/, NAME being the
+# platform that ZELPIN_PLATFORM names for the linux preset.
 mkdir "$scratch/bin"
 cat >"$scratch/bin/cmake" <<'EOF'
 #!/bin/sh
@@ -80,44 +87,68 @@ if [ "$preset" = linux ]; then
     name=$ZELPIN_PLATFORM
 fi
 echo "$name" >>"$GATE_RAN"
-mkdir -p "build/$name/junit"
-# junit TESTCASE...: the step's XML, with the manual page's test passed first.
-junit() {
-    {
-        echo '<?xml version="1.0" encoding="UTF-8"?>'
-        echo '<testsuite name="(empty)">'
-        echo '<testcase name="manual_page" classname="manual_page" time="0.1" status="run"><system-out>the manual page is clean</system-out></testcase>'
-        printf '%s\n' "$@"
-        echo '</testsuite>'
-    } >"build/$name/junit/$preset.xml"
-}
+build=$PWD/build/$name
+mkdir -p "$build"
+: >"$build/CTestTestfile.cmake"
+count=0
+# add NAME SCRIPT [PROPERTY...]: a test of the step, SCRIPT after lib.sh.
+add() {
+    count=$((count + 1))
+    printf '. "%s/tests/lib/lib.sh"\n%s\n' "$PWD" "$2" >"$build/test$count.sh"
+    printf 'add_test("%s" sh "%s/test%s.sh")\n' "$1" "$build" "$count"
+    printf 'set_tests_properties("%s" PROPERTIES SKIP_RETURN_CODE 77 %s)\n' "$1" "${3:-}"
+} >>"$build/CTestTestfile.cmake"
+add manual_page 'finish "the manual page is clean"'
 case " $GATE_FAULT " in
-*" fail:$name "*)
-    junit '<testcase name="table" classname="table" time="0.1" status="fail"><failure message=""/><system-out>FAIL</system-out></testcase>'
-    exit 8
-    ;;
+*" fail:$name "*) add table 'fail "the table fails on purpose"' ;;
 *" no-xml:$name "*) exit 0 ;;
-*" ctest-skip:$name "*)
-    junit '<testcase name="readme" classname="readme" time="0.1" status="notrun"><skipped message="SKIP_RETURN_CODE=77"/><system-out>checking
-skipped: no vim on this machine; install Debian&apos;s vim</system-out></testcase>' ;;
-*" silent-skip:$name "*)
-    junit '<testcase name="emacs" classname="emacs" time="0.1" status="notrun"><skipped message="SKIP_RETURN_CODE=77"/><system-out></system-out></testcase>' ;;
-*" printed-skip:$name "*)
-    junit '<testcase name="windows_zip" classname="windows_zip" time="0.1" status="run"><system-out>skipped: no emacs on this machine; install Debian&apos;s emacs-nox; every other check passed
-the zip is right</system-out></testcase>' ;;
+*" skip:$name "*) add readme 'echo checking && skip "no vim on this machine"' ;;
+*" silent-skip:$name "*) add emacs 'exit 77' ;;
+*" left-out:$name "*) add windows_zip 'left_out "no emacs on this machine"; finish "the zip is right"' ;;
+*" printed-skip:$name "*) add windows_zip 'echo "skipped: no emacs on this machine"; echo "the zip is right"' ;;
+*" disabled:$name "*) add emacs 'finish "emacs passed"' 'DISABLED TRUE' ;;
 *" table-skip:$name "*)
-    junit '<testcase name="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" classname="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" time="0" status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/><system-out>zelpin_test.cpp:111: Skipped
-the table says that this platform cannot set it up: only Windows and DOS read a backslash in a file name as a directory separator
-[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname</system-out></testcase>' ;;
+    add system_libc:Cases/TagFileTest.Run/BackslashPathTagname \
+        'echo "the table says that this platform cannot set it up: only Windows and DOS read a backslash in a file name as a directory separator"
+        echo "[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname"' 'SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"' ;;
 *" case-skip:$name "*)
-    junit '<testcase name="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" classname="system_libc:Cases/TagFileTest.Run/BackslashPathTagname" time="0" status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/><system-out>zelpin_test.cpp:111: Skipped
-[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname</system-out></testcase>' ;;
-*" table-reason-elsewhere:$name "*)
-    junit '<testcase name="readme" classname="readme" time="0.1" status="notrun"><skipped message="SKIP_RETURN_CODE=77"/><system-out>the table says that this platform cannot set it up: no vim</system-out></testcase>' ;;
-*) junit ;;
+    add system_libc:Cases/TagFileTest.Run/BackslashPathTagname \
+        'echo "[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname"' 'SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"' ;;
+*" table-reason-elsewhere:$name "*) add readme 'echo "the table says that this platform cannot set it up: no vim"; exit 77' ;;
+*" slow:$name "*) add table 'sleep 3' ;;
 esac
+GATE_RUN=$name ctest --test-dir "$build" --output-junit "$build/junit/$preset.xml"
 EOF
-chmod +x "$scratch/bin/cmake"
+# The stand-in ctest: the real one, whose JUnit XML is then cut off, as a full
+# disk or a killed ctest leaves it, for the run (release: the release tests'
+# run) that GATE_FAULT's unreadable:RUN names.
+cat >"$scratch/bin/ctest" <<'EOF'
+#!/bin/sh
+status=0
+"$GATE_REAL_CTEST" "$@" || status=$?
+case " $GATE_FAULT " in *" unreadable:${GATE_RUN:-release} "*)
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --test-dir) folder=$2 ;;
+        --output-junit) junit=$2 ;;
+        esac
+        shift
+    done
+    case $junit in /*) ;; *) junit=$folder/$junit ;; esac
+    head -c 200 "$junit" >"$junit.cut" && mv "$junit.cut" "$junit"
+    ;;
+esac
+exit "$status"
+EOF
+chmod +x "$scratch/bin/cmake" "$scratch/bin/ctest"
+# An earlier run's passing XML, in each run's folder, which a run that
+# writes none must not take for its own.
+for name in test dos arm64; do
+    mkdir -p "$copy/build/$name/junit"
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<testsuite name="(empty)">' \
+        '<testcase name="manual_page" classname="manual_page" time="0.1" status="run"><system-out>an earlier run</system-out></testcase>' \
+        '</testsuite>' >"$copy/build/$name/junit/earlier.xml"
+done
 
 # start FAULT: tools/run-tests with FAULT (none: with no fault), in the
 # background, on a copy of its own, eight at a time; its status, output and
@@ -127,22 +158,29 @@ start() {
     run=$scratch/runs/$1
     mkdir -p "$run"
     cp -R "$copy" "$run/tree"
+    # A summary that fails, as on a fault of its own.
+    [ "$1" != broken-summary ] || printf '#!/usr/bin/env python3\nraise RuntimeError("broken on purpose")\n' \
+        >"$run/tree/tools/platform-summary"
     (
         status=0
-        PATH="$scratch/bin:$PATH" GATE_REAL_CMAKE=$real_cmake GATE_RAN=$run/ran GATE_FAULT=$1 \
+        PATH="$scratch/bin:$PATH" GATE_REAL_CMAKE=$real_cmake GATE_REAL_CTEST=$real_ctest GATE_RAN=$run/ran GATE_FAULT=$1 \
             bash "$run/tree/tools/run-tests" >"$run/out" 2>&1 </dev/null || status=$?
         echo "$status" >"$run/status"
     ) &
     started=$((started + 1))
     [ $((started % 8)) -ne 0 ] || wait
 }
-# expect_failed FAULT LINE: the run with FAULT fails and prints LINE, checked
-# once every run has ended (check_failed).
+# expect_failed FAULT LINE...: the run with FAULT fails and prints each LINE,
+# checked once every run has ended (check_failed).
 : >"$scratch/expected"
 expect_failed() {
-    [ -n "$2" ] || fail "with $1, the line to expect is empty"
-    start "$1"
-    printf '%s\t%s\n' "$1" "$2" >>"$scratch/expected"
+    fault=$1
+    shift
+    start "$fault"
+    for line in "$@"; do
+        [ -n "$line" ] || fail "with $fault, a line to expect is empty"
+        printf '%s\t%s\n' "$fault" "$line" >>"$scratch/expected"
+    done
 }
 check_failed() {
     wait
@@ -243,30 +281,40 @@ for script in $release_tests; do
 done
 
 not_named="== skipped, and tests/ci/allowed-skips does not name it:"
-expect_failed ctest-skip:test "$not_named test readme: no vim on this machine; install Debian's vim"
+expect_failed skip:test "$not_named test readme: no vim on this machine"
 expect_failed silent-skip:arm64 "$not_named arm64 emacs: CTest skipped it: SKIP_RETURN_CODE=77"
-expect_failed printed-skip:windows \
-    "$not_named windows windows_zip: no emacs on this machine; install Debian's emacs-nox; every other check passed"
+expect_failed left-out:windows "$not_named windows windows_zip: no emacs on this machine; every other check passed"
+expect_failed printed-skip:dos "$not_named dos windows_zip: no emacs on this machine"
+expect_failed disabled:sanitize "$not_named sanitize emacs: CTest skipped it: disabled"
 for script in $release_tests; do
     test=$(test_name "$script")
     expect_failed "skip:$test" "$not_named release $test: $test skips on purpose"
-    expect_failed "printed-skip:$test" "$not_named release $test: a part of $test is left out on purpose"
+    expect_failed "left-out:$test" "$not_named release $test: a part of $test is left out on purpose; every other check passed"
     expect_failed "silent-skip:$test" "$not_named release $test: CTest skipped it: SKIP_RETURN_CODE=77"
 done
-expect_failed case-skip:test \
-    "$not_named test system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest skipped it: SKIP_REGULAR_EXPRESSION_MATCHED"
+expect_failed case-skip:windows \
+    "$not_named windows system_libc:Cases/TagFileTest.Run/BackslashPathTagname: CTest skipped it: SKIP_REGULAR_EXPRESSION_MATCHED"
 expect_failed table-reason-elsewhere:sanitize "$not_named sanitize readme: CTest skipped it: SKIP_RETURN_CODE=77"
-# The one release skip that tests/ci/allowed-skips names, by its reason, in
-# the test that it names alone.
-chroot_reason="user zelpin-builder cannot run a program here: both releases are made as root, without the user and group variation; every other check passed"
-expect_failed chroot-skip:release_stops_test "$not_named release release_stops_test: $chroot_reason"
+# XML that cannot be read, as a full disk or a killed ctest leaves it: the
+# release tests are then unfinished, and the summary fails.
+set --
+for script in $release_tests; do
+    set -- "$@" "== failed: $script"
+done
+expect_failed unreadable:release "$@" "== failed: tools/platform-summary --skips"
+expect_failed unreadable:fuzz "== failed: tools/platform-summary --skips" "== failed: tools/platform-summary"
+expect_failed broken-summary "== failed: tools/platform-summary --unfinished" \
+    "== failed: tools/platform-summary --skips" "== failed: tools/platform-summary"
 start table-skip:test
 start table-skip:dos
-start chroot-skip:reproducible_release_test
+start slow:test
 check_failed
 expect_passed table-skip:test
 expect_passed table-skip:dos
-expect_passed chroot-skip:reproducible_release_test
+expect_passed slow:test
+# Each run's time is its own: the runs after the slow one took less.
+grep '^dos: ' "$scratch/runs/slow:test/out" | grep -q '; [0-2] s$' ||
+    fail "the run after a slow one is given the slow one's time too: $(grep -E '^(test|dos): ' "$scratch/runs/slow:test/out")"
 
 echo "tools/run-tests runs $(echo $needed | wc -w) workflows and $(echo $release_tests | wc -w) release tests," \
     "and fails on each one's failure and on every skip that tests/ci/allowed-skips does not name"

@@ -17,6 +17,14 @@
 # output or a file's contents, and runs nowhere.
 readme_kinds='sh bat dos vim elisp make text'
 
+# The README's two set-up commands of a checkout, which CI runs (.ci/run) on
+# a fresh Debian, and the README's test therefore does not: the test one runs
+# every test that CI runs, tools/run-tests, and no quicker part of it.
+# shellcheck disable=SC2034 # read by .ci/run and the README's test
+setup_build='tools/install-dependencies build && cmake --workflow --preset release && *'
+# shellcheck disable=SC2034 # read by .ci/run and the README's test
+setup_test='tools/install-dependencies test && tools/run-tests'
+
 # read_blocks DOCUMENT: the chunks of DOCUMENT below $scratch/blocks, one file
 # a chunk, numbered in their order, the fence's indent taken off, and
 # $scratch/blocks/index, a line per chunk: its number, its document's line,

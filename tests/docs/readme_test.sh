@@ -83,8 +83,8 @@ recipe_grep='rm -f HERE.TAG; LC_ALL=C grep -Hn *'
 recipe_compiler='rm -f HERE.TAG; *g++ -c *'
 recipe_make='todo: *'
 # The set-up of a checkout, which CI runs as .ci/run: no test here runs it.
-mark_ran 'tools/install-dependencies build && *' bound
-mark_ran 'tools/install-dependencies test && *' bound
+mark_ran "$setup_build" bound
+mark_ran "$setup_test" bound
 expect_version_names "$version" "$3"
 shift 3
 

@@ -36,9 +36,13 @@ have_locale() {
 }
 
 # require_locale LOCALE: skips the test where the machine lacks LOCALE, which
-# tools/install-dependencies test makes.
+# tools/install-dependencies test makes; fails it where LOCALE, a UTF-8 one,
+# was made with another character set, which would test that one instead.
 require_locale() {
     have_locale "$1" || skip "no locale $1 on this machine; make it with tools/install-dependencies test"
+    charmap=$(LC_ALL=$1 locale charmap 2>/dev/null) || true
+    [ "$charmap" = UTF-8 ] ||
+        fail "the locale $1 has the character set ${charmap:-none}, not UTF-8; make it again with tools/install-dependencies test"
 }
 
 # have_tool COMMAND PACKAGE: true where COMMAND is on this machine; where it
