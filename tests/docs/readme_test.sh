@@ -120,7 +120,9 @@ expect_download_table() {
         sed -n 's/^| `\([^`]*\)` | \(.*\) |$/\1|\2/p' | while IFS='|' read -r file words; do
         case $file in
         *'<'*'>'*)
-            printf '%s\n' "$words" | sed 's/([^)]*)//g' | grep -o '`[^`]*`' | tr -d '`' | while read -r word; do
+            # The names of the row in backticks, outside parentheses; a
+            # command in backticks, which has a blank, is none.
+            printf '%s\n' "$words" | sed 's/([^)]*)//g' | grep -o '`[^` ]*`' | tr -d '`' | while read -r word; do
                 echo "$file" | sed "s/<[^>]*>/$word/"
             done
             ;;
