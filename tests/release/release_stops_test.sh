@@ -152,12 +152,12 @@ done
 
 # A package that cannot be made: the RPMs, where rpmbuild fails, and the
 # Arch packages, where makepkg is missing.
-stopped_release rpm_package PATH="$scratch/failing-rpmbuild:$PATH" -- --skip-tables
+stopped_release rpm_package PATH="$scratch/failing-rpmbuild:$PATH" ZELPIN_RELEASE_UNRELEASED=yes -- --skip-tables
 [ -z "$failed" ] || fail "$case: a platform failed:
 $log"
 printf '%s\n' "$log" | grep -q '^release: CPack did not pack Linux ' || fail "$case: the release does not say what CPack did not pack:
 $log"
-stopped_release arch_package PATH="$scratch/no-makepkg" -- --skip-tables
+stopped_release arch_package PATH="$scratch/no-makepkg" ZELPIN_RELEASE_UNRELEASED=yes -- --skip-tables
 printf '%s\n' "$log" | grep -q '^release: makepkg made no Arch package' || fail "$case: the release does not say that makepkg made no package:
 $log"
 

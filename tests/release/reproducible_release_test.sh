@@ -133,9 +133,9 @@ $(zip_entries "$zip")"
 )
 # The DOS zip's one folder, whose 8.3 name its own test checks.
 dos=$(zip_entries "$dist/$name-dos.zip" | sed -n '1s|/$||p')
-expect_zip_entries $name-dos.zip $dos/ $dos/LICENSE.TXT $dos/ZELPIN.COM $dos/ZELPIN.TXT
+expect_zip_entries $name-dos.zip $dos/ $dos/LICENSE.TXT $dos/MARK.BAT $dos/ZELPIN.COM $dos/ZELPIN.TXT
 windows=$name-win64
-expect_zip_entries $name-win64.zip $windows/ $windows/LICENSE.txt $windows/README.md $windows/site-lisp/ \
+expect_zip_entries $name-win64.zip $windows/ $windows/LICENSE.txt $windows/MARK.BAT $windows/README.md $windows/site-lisp/ \
     $windows/site-lisp/zelpin/ $windows/site-lisp/zelpin/zelpin.el $windows/vimfiles/ $windows/vimfiles/compiler/ \
     $windows/vimfiles/compiler/zelpin.vim $windows/zelpin.exe $windows/zelpin.txt
 echo "the zips hold their files in the order of their names"
