@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # zelpin_configure_manual(INPUT OUTPUT PLATFORMS): OUTPUT is the mdoc page
 # INPUT for PLATFORMS, a list of the names that the page answers to (linux,
-# windows or dos, and deb or tarball for the Linux packages), with its
+# windows or dos, and package or tarball for Linux's two pages: the one of
+# every distribution's package, and the tarball's), with its
 # @VARIABLE@s filled in. A stretch of INPUT between the comment lines
 # '.\" if NAME...' and '.\" endif' is kept on the pages that answer to one
 # of its names alone, so that each package's page shows its own examples and

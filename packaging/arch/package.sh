@@ -1,12 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Makes the Arch package of each Linux tarball given, by makepkg, from
-# PKGBUILD, a build's arch/PKGBUILD: the sum of each tarball is added to it,
-# as makepkg checks it, and each package is written to OUTPUT, named
+# PKGBUILD, a build's arch/PKGBUILD, and PAGE, the same build's zelpin.1,
+# the manual page of the distribution packages: the sum of the page and of
+# each tarball is added to it, as makepkg checks them, and each package is
+# written to OUTPUT, named
 # zelpin-VERSION-1-MACHINE.pkg.tar.zst for the tarball's MACHINE, with the
 # PKGBUILD that makepkg read, sums and all.
 #
-#   package.sh PKGBUILD OUTPUT 'Name <address>' zelpin-VERSION-linux-MACHINE.tar.gz...
+#   package.sh PKGBUILD PAGE OUTPUT 'Name <address>' zelpin-VERSION-linux-MACHINE.tar.gz...
 #
 # makepkg records the folders that it builds in, its own and the PKGBUILD's,
 # in the package: they are one fixed folder, /tmp/zelpin-arch-package, so
@@ -18,9 +20,10 @@
 set -eu
 : "${SOURCE_DATE_EPOCH:?the time of the packages, which makepkg gives every file}"
 pkgbuild=$1
-output=$2
-packager=$3
-shift 3
+page=$2
+output=$3
+packager=$4
+shift 4
 here=$(cd "$(dirname "$0")" && pwd)
 folder=/tmp/zelpin-arch-package
 [ $# -gt 0 ] || {
@@ -44,6 +47,8 @@ in_folder() {
     # Copied in, as nobody may read no folder of root's own.
     cp "$pkgbuild" "$folder/PKGBUILD"
     cp "$here/makepkg.conf" "$folder/"
+    cp "$page" "$folder/zelpin.1"
+    echo "sha256sums=('$(sha256sum "$page" | cut -d ' ' -f 1)')" >>"$folder/PKGBUILD"
     for tarball; do
         file=$(basename "$tarball")
         machine=${file##*-linux-}

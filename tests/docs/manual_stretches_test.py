@@ -7,8 +7,8 @@
 SOURCE, man/zelpin.1.in, its @VARIABLE@s filled in with these VALUEs, keeps a
 stretch between '.\\" if NAME...' and '.\\" endif' on the pages that answer to
 one of its names alone. NAMES are the page's, joined by commas: its platform
-first, linux, windows or dos, then any of its own, as deb or tarball for
-Linux's two pages, the package's and the tarball's. PLATFORM below is the
+first, linux, windows or dos, then any of its own, as package or tarball
+for Linux's two pages, the distribution packages' and the tarball's. PLATFORM below is the
 page's platform, and a name of the page's stands for it. What each page must
 and must not show is derived from SOURCE, whatever it says today:
 
@@ -34,7 +34,7 @@ import sys
 # for all three belongs in the text that every page holds.
 PLATFORMS = frozenset({'linux', 'windows', 'dos'})
 # The names of a platform's own pages, each with its platform.
-PAGE_PLATFORM = {'deb': 'linux', 'tarball': 'linux'}
+PAGE_PLATFORM = {'package': 'linux', 'tarball': 'linux'}
 OPENING = re.compile(r'^\.\\" if ([a-z ]+)$')
 CLOSING = '.\\" endif'
 

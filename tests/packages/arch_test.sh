@@ -43,7 +43,7 @@ mkdir "$scratch/tarballs" "$scratch/packages" "$scratch/refused"
 tar --create --format=ustar --owner=0 --group=0 --numeric-owner -C "$scratch/tree" "$folder" |
     gzip -9 -n >"$scratch/tarballs/$folder.tar.gz"
 make_package() {
-    sh "$source/packaging/arch/package.sh" "$build/arch/PKGBUILD" "$1" 'zelpin test <test@example.org>' \
+    sh "$source/packaging/arch/package.sh" "$build/arch/PKGBUILD" "$build/zelpin.1" "$1" 'zelpin test <test@example.org>' \
         "$scratch/tarballs/$folder.tar.gz" >"$scratch/makepkg.log" 2>&1
 }
 make_package "$scratch/packages" || fail "no Arch package: $(cat "$scratch/makepkg.log")"

@@ -23,6 +23,15 @@ readme_command() (
     echo "${commands#sudo }"
 )
 
+# readme_load_path_line: the README's line that puts the packages' Emacs
+# folder below /usr/share on load-path, which the RPM's and the Arch
+# package's users need before (require 'zelpin); fails where it has none.
+readme_load_path_line() (
+    line=$(grep -o "\`(add-to-list 'load-path \"/usr/share/[^\"]*\")\`" "$(readme_path)" | tr -d '`' | sort -u)
+    [ -n "$line" ] || fail "the README gives no load-path line for a package's /usr/share"
+    echo "$line"
+)
+
 # expect_program_for PROGRAM MACHINE: PROGRAM is a program for MACHINE, by
 # the name that the RPM and Arch distributions give the processors that
 # they ship for.
@@ -88,8 +97,8 @@ expect_editors_find() (
         [ "$(cat "$scratch/jump/landed")" = "$(printf 'MY LETTER.TXT\n42')" ] ||
             fail "$editor landed on $(cat "$scratch/jump/landed"), not line 42 of MY LETTER.TXT"
     done
-    lisp_folder=$(grep -o "\`(add-to-list 'load-path \"/usr/share/[^\"]*\")\`" "$(readme_path)" | sed 's/^[^"]*"//; s/".*//')
-    [ -n "$lisp_folder" ] || fail "the README gives no load-path line for a package's /usr/share"
+    load_path=$(readme_load_path_line) || exit
+    lisp_folder=$(echo "$load_path" | sed 's/^[^"]*"//; s/".*//')
     (
         cd "$scratch/jump"
         HOME=$scratch/home emacs --batch -Q --eval "(progn
@@ -105,10 +114,19 @@ expect_editors_find() (
 )
 
 # expect_manual_found ROOT: man finds the manual page below ROOT's
-# /usr/share/man, and formats it.
+# /usr/share/man, and formats it; the page is the one for the distribution
+# packages: it names no one distribution's package, nor the tarball, whose
+# page tells of the tarball's folder, and it gives the README's load-path
+# line for Emacs, without which the package's users cannot load zelpin.el.
 expect_manual_found() (
     page=$(MANPATH=$1/usr/share/man man -w zelpin) || fail "man finds no page zelpin in the root"
     [ "$page" = "$1/usr/share/man/man1/zelpin.1.gz" ] || fail "man finds the page $page"
-    MANPATH=$1/usr/share/man MANWIDTH=80 man zelpin 2>&1 | grep -q '^EXIT STATUS' ||
-        fail "man does not format the page in the root"
+    MANPATH=$1/usr/share/man MANWIDTH=80 man zelpin 2>&1 | sed "s/.$(printf '\b')//g" >"$scratch/man.txt"
+    grep -q '^EXIT STATUS' "$scratch/man.txt" || fail "man does not format the page in the root"
+    ! grep -n -i -w -e Debian -e RPM -e Arch -e tarball "$scratch/man.txt" >"$scratch/man.words" ||
+        fail "the package's page speaks of one distribution's package, or of the tarball:
+$(cat "$scratch/man.words")"
+    load_path=$(readme_load_path_line) || exit
+    grep -qF -e "$load_path" "$scratch/man.txt" ||
+        fail "the package's page does not give the README's Emacs line $load_path"
 )
