@@ -21,6 +21,8 @@ TABLE
 other='E: zelpin: binary-from-other-architecture [usr/bin/zelpin]'
 warning='W: zelpin: manpage-has-errors-from-man [usr/share/man/man1/zelpin.1.gz]'
 overridden='O: zelpin: statically-linked-binary [usr/bin/zelpin]'
+pedantic='P: zelpin: no-homepage-field'
+information='I: zelpin: hardening-no-fortify-functions [usr/bin/zelpin]'
 newline='
 '
 
@@ -40,6 +42,10 @@ check() {
 
 check 'known, clean' "$table" mipsel "$overridden" '' no
 check 'known, from another architecture' "$table" mipsel "$other" "$other" no
+# Lintian's informational and pedantic findings fail the package too, not
+# only its errors and warnings.
+check 'known, informational and pedantic' "$table" mipsel \
+    "$information$newline$pedantic$newline$overridden" "$information$newline$pedantic" no
 check 'known with no blank before ~~' "$table" kfreebsd-amd64 "$other" "$other" no
 check 'unknown, from another architecture' "$table" mipsr6el "$other$newline$overridden" '' yes
 check 'unknown, and a warning' "$table" mipsr6el "$other$newline$warning" "$warning" yes
