@@ -32,6 +32,10 @@
 prefix=$1
 source=$(cd "$(dirname "$0")/../.." && pwd)
 editor=$2
+# A user's terminal speaks UTF-8, as Vim then does; a clean environment, as
+# CI's fresh Debian gives, names no locale, where Vim would read a tag's
+# bytes as Latin-1.
+export LANG=C.UTF-8
 
 case $editor in
 vim) require_tool vim vim ;;
