@@ -9,7 +9,8 @@
 # failed, gives the shipped program's size from its test's output and the
 # run's time; it lists each skip with its reason, a part left out by a test
 # that passed too, but not a case that the table says its platform cannot
-# set up, which zelpin_test skips with the table's reason; and it fails
+# set up, which zelpin_test skips with the table's reason; it lists each
+# case of the table that every run skipped, and no other; and it fails
 # where no run left its XML.
 #
 #   platform_summary_test.sh SOURCE_DIR
@@ -50,7 +51,12 @@ echo 62 >"$logs/test/seconds"
 step "$logs/arm64/linux.xml" \
     "$(testcase shipped_size run 'bin/zelpin is 25520 bytes stripped, at most 53248')" \
     "$(testcase layers:StreamCalls.UnbufferedWrites run '')" \
-    "$(testcase zelpin_test_system_libc fail '[  PASSED  ] 49 tests.
+    "$(testcase zelpin_test_system_libc fail '[ RUN      ] Cases/TagFileTest.Run/BackslashPathTagname
+the table says that this platform cannot set it up: a backslash
+[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname (0 ms)
+[ RUN      ] Cases/TagFileTest.Run/Example
+[  FAILED  ] Cases/TagFileTest.Run/Example (4 ms)
+[  PASSED  ] 49 tests.
 [  SKIPPED ] 3 tests, listed below:
 [  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname
 [  FAILED  ] 1 test, listed below:
@@ -60,7 +66,9 @@ step "$logs/arm64/linux.xml" \
 [  SKIPPED ] 3 tests, listed below:')"
 step "$logs/arm64/linux-musl.xml" "$(testcase musl_static run 'the program is static')"
 echo 24 >"$logs/arm64/seconds"
-step "$logs/dos/dos.xml" "$(testcase zelpin_test run '[  PASSED  ] 1 test.
+step "$logs/dos/dos.xml" "$(testcase zelpin_test run '[ RUN      ] Cases/TagFileTest.Run/BackslashPathTagname
+[       OK ] Cases/TagFileTest.Run/BackslashPathTagname (120 ms)
+[  PASSED  ] 1 test.
 [  SKIPPED ] 16 tests, listed below:')"
 # A table that crashed before GoogleTest's summary is one failure.
 mkdir "$logs/i386"
@@ -86,6 +94,15 @@ arm64 debian_package: no lintian on this machine
 SKIPS
 diff "$scratch/expected" "$scratch/skips" >&2 || fail "platform-summary's skips differ from the expected above"
 
+# A case that each run skipped, by its own test or in a table run as one
+# program, ran nowhere; one that a program failed ran.
+"$summary" --unrun "$logs" test arm64 windows >"$scratch/unrun" || fail "platform-summary --unrun failed"
+echo BackslashPathTagname | diff - "$scratch/unrun" >&2 ||
+    fail "platform-summary --unrun does not give just the case that every run skipped"
+# A case that one run's program ran to its end ran, though others skip it.
+"$summary" --unrun "$logs" test arm64 dos >"$scratch/unrun" || fail "platform-summary --unrun failed"
+[ ! -s "$scratch/unrun" ] || fail "platform-summary --unrun names a case that DOS ran: $(cat "$scratch/unrun")"
+
 ! "$summary" "$logs" windows >/dev/null 2>"$scratch/error" || fail "platform-summary passed without a run's XML"
 grep -q "no run's JUnit XML" "$scratch/error" || fail "platform-summary did not say that it found no XML: $(cat "$scratch/error")"
-echo "the platform summary counts each run's tests, gives its program's size and its time, and lists its skips"
+echo "the platform summary counts each run's tests, gives its program's size and its time, and lists its skips and the cases that no run ran"

@@ -24,9 +24,14 @@
 #     and of the release tests, and a tools/platform-summary that fails: the
 #     run fails, naming each release test as unfinished and each summary;
 #   - a case that the table says its platform cannot set up, skipped with
-#     the table's reason: the run passes, with no line of
-#     tests/ci/allowed-skips for it; a case skipped without that reason fails
-#     it, and so does that reason given by a test that is no case of the table;
+#     the table's reason in one workflow, as a test of its own or in a table
+#     run as one program, and run in the others: the run passes, with no line
+#     of tests/ci/allowed-skips for it; a case skipped without that reason
+#     fails it, and so does that reason given by a test that is no case of
+#     the table;
+#   - that case skipped with the table's reason in every workflow, where a
+#     platform's entry in the table was widened to cover all: the run fails
+#     and names the case, which ran on no platform;
 #   - a slow first workflow: the next ones' times are their own.
 #
 #   run_tests_gate_test.sh CMAKE
@@ -99,6 +104,27 @@ add() {
     printf 'set_tests_properties("%s" PROPERTIES SKIP_RETURN_CODE 77 %s)\n' "$1" "${3:-}"
 } >>"$build/CTestTestfile.cmake"
 add manual_page 'finish "the manual page is clean"'
+# The table's one case: the native run (test) has it as a test of its own,
+# as GoogleTest's discovery gives it; every other runs the table as one
+# program. Each skips it with the table's reason where the case says so:
+# table-skip:NAME in that workflow, table-skip:all in every one.
+backslash=Cases/TagFileTest.Run/BackslashPathTagname
+table_reason="the table says that this platform cannot set it up: only Windows and DOS read a backslash in a file name as a directory separator"
+case " $GATE_FAULT " in
+*" table-skip:$name "* | *" table-skip:all "*) table_skips=yes ;;
+*) table_skips= ;;
+esac
+if [ "$name" = test ] && [ -n "$table_skips" ]; then
+    add "system_libc:$backslash" "printf '%s\n' '$table_reason' '[  SKIPPED ] $backslash'" \
+        'SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"'
+elif [ "$name" = test ]; then
+    add "system_libc:$backslash" "echo '[       OK ] $backslash (0 ms)'"
+elif [ -n "$table_skips" ]; then
+    add zelpin_test "printf '%s\n' '[ RUN      ] $backslash' '$table_reason' '[  SKIPPED ] $backslash (0 ms)' \
+        '[  PASSED  ] 0 tests.' '[  SKIPPED ] 1 test, listed below:' '[  SKIPPED ] $backslash'"
+else
+    add zelpin_test "printf '%s\n' '[ RUN      ] $backslash' '[       OK ] $backslash (0 ms)' '[  PASSED  ] 1 test.'"
+fi
 case " $GATE_FAULT " in
 *" fail:$name "*) add table 'fail "the table fails on purpose"' ;;
 *" no-xml:$name "*) exit 0 ;;
@@ -107,10 +133,6 @@ case " $GATE_FAULT " in
 *" left-out:$name "*) add windows_zip 'left_out "no emacs on this machine"; finish "the zip is right"' ;;
 *" printed-skip:$name "*) add windows_zip 'echo "skipped: no emacs on this machine"; echo "the zip is right"' ;;
 *" disabled:$name "*) add emacs 'finish "emacs passed"' 'DISABLED TRUE' ;;
-*" table-skip:$name "*)
-    add system_libc:Cases/TagFileTest.Run/BackslashPathTagname \
-        'echo "the table says that this platform cannot set it up: only Windows and DOS read a backslash in a file name as a directory separator"
-        echo "[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname"' 'SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"' ;;
 *" case-skip:$name "*)
     add system_libc:Cases/TagFileTest.Run/BackslashPathTagname \
         'echo "[  SKIPPED ] Cases/TagFileTest.Run/BackslashPathTagname"' 'SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"' ;;
@@ -302,9 +324,12 @@ for script in $release_tests; do
     set -- "$@" "== failed: $script"
 done
 expect_failed unreadable:release "$@" "== failed: tools/platform-summary --skips"
-expect_failed unreadable:fuzz "== failed: tools/platform-summary --skips" "== failed: tools/platform-summary"
+expect_failed unreadable:fuzz "== failed: tools/platform-summary --skips" \
+    "== failed: tools/platform-summary --unrun" "== failed: tools/platform-summary"
 expect_failed broken-summary "== failed: tools/platform-summary --unfinished" \
-    "== failed: tools/platform-summary --skips" "== failed: tools/platform-summary"
+    "== failed: tools/platform-summary --skips" "== failed: tools/platform-summary --unrun" \
+    "== failed: tools/platform-summary"
+expect_failed table-skip:all "== failed: the case BackslashPathTagname ran on no platform"
 start table-skip:test
 start table-skip:dos
 start slow:test
