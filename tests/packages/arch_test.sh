@@ -81,7 +81,13 @@ file=$(echo "${install#pacman -U ./}" | sed "s/\\\$(uname -m)/$machine/")
 [ "$file" = "$(basename "$package")" ] ||
     fail "the README's pacman -U installs $file, and the package is $(basename "$package")"
 [ "$remove" = "pacman -R zelpin" ] || fail "the README's removal is '$remove', and the package is zelpin"
-(cd "$scratch/packages" && pacman -U "./$file" --root "$root" --arch "$machine" --noconfirm) >"$scratch/pacman.log" 2>&1 ||
+# pacman weighs the free space of the mount that holds the root, which it
+# looks up in /proc/self/mounts; in a chroot whose / is no mount point it
+# finds none and refuses. Its settings here are the defaults but for that
+# check: the scratch root's space is not under test.
+printf '[options]\nArchitecture = auto\n' >"$scratch/pacman.conf"
+(cd "$scratch/packages" && pacman -U "./$file" --config "$scratch/pacman.conf" --root "$root" --arch "$machine" --noconfirm) \
+    >"$scratch/pacman.log" 2>&1 ||
     fail "pacman did not install the README's $file: $(cat "$scratch/pacman.log")"
 expect_files "$root/usr" bin/zelpin share/man/man1/zelpin.1.gz share/doc/zelpin/README.md \
     share/licenses/zelpin/LICENSE share/vim/vimfiles/compiler/zelpin.vim share/nvim/site/compiler/zelpin.vim \
@@ -89,7 +95,7 @@ expect_files "$root/usr" bin/zelpin share/man/man1/zelpin.1.gz share/doc/zelpin/
 expect_tag_file ${launcher:+"$launcher"} "$root/usr/bin/zelpin"
 expect_manual_found "$root"
 expect_editors_find "$root" "$launcher"
-pacman -R zelpin --root "$root" --arch "$machine" --noconfirm >"$scratch/pacman.log" 2>&1 ||
+pacman -R zelpin --config "$scratch/pacman.conf" --root "$root" --arch "$machine" --noconfirm >"$scratch/pacman.log" 2>&1 ||
     fail "pacman did not remove the README's package: $(cat "$scratch/pacman.log")"
 expect_root_as_it_was "$root" "$scratch/before" "pacman -R" var/lib/pacman
 echo "the $machine Arch package is right; its README commands ran with pacman --root"
